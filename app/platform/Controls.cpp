@@ -1,0 +1,219 @@
+#include "app/platform/Controls.h"
+
+#include "app/platform/Platform.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+void Place(QWidget* control, int left, int top, int width, int height,
+           const QString& accessibleName) {
+    control->setGeometry(left, top, width, height);
+    if (!accessibleName.isEmpty()) control->setAccessibleName(accessibleName);
+}
+
+static void SetColor(QWidget* w, QPalette::ColorRole role, QRgb color) {
+    QPalette palette = w->palette();
+    palette.setColor(role, QColor::fromRgb(color));
+    w->setPalette(palette);
+}
+
+// ---- TPanel ----------------------------------------------------------------
+
+TPanel::TPanel(QWidget* parent, QRgb color) : QWidget(parent) {
+    setAutoFillBackground(true);
+    SetColor(this, QPalette::Window, color);
+}
+
+// ---- TImage ----------------------------------------------------------------
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true); // moves without a button count too
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImage::SetPicture(const QImage& picture, int bitsPerPixel) {
+    picture_ = picture.format() == QImage::Format_RGB32
+                   ? picture
+                   : picture.convertToFormat(QImage::Format_RGB32);
+    bitsPerPixel_ = bitsPerPixel;
+    if (AutoSize) resize(picture_.size());
+    update();
+}
+
+std::uint32_t TImage::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= picture_.width() || y >= picture_.height()) return 0xFFFFFFFFu;
+    const QRgb rgb = reinterpret_cast<const QRgb*>(picture_.constScanLine(y))[x];
+    return static_cast<std::uint32_t>(qRed(rgb)) | static_cast<std::uint32_t>(qGreen(rgb)) << 8 |
+           static_cast<std::uint32_t>(qBlue(rgb)) << 16;
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    const QRect area = event->rect() & picture_.rect();
+    painter.drawImage(area.topLeft(), picture_, area);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove) Platform::RunHandler([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+// ---- TLabel ----------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, int left, int top)
+    : QLabel(caption, parent) {
+    setFont(font);
+    setAttribute(Qt::WA_TranslucentBackground);
+    move(left, top);
+    adjustSize();
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    setText(caption);
+    if (AutoSize) adjustSize();
+}
+
+void TLabel::SetFontColor(QRgb color) { SetColor(this, QPalette::WindowText, color); }
+
+// ---- TEdit -----------------------------------------------------------------
+
+TEdit::TEdit(QWidget* parent, const QString& text, const QFont& font, QRgb textColor)
+    : QLineEdit(text, parent) {
+    setFont(font);
+    SetColor(this, QPalette::Text, textColor);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (OnKeyPress && !event->text().isEmpty()) {
+        QChar key = event->text().at(0);
+        Platform::RunHandler([&] { OnKeyPress(key); });
+        if (key.isNull()) {
+            event->accept(); // cancelled: the edit never receives it
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// ---- buttons ---------------------------------------------------------------
+
+TButton::TButton(QWidget* parent, const QString& caption, const QFont& font)
+    : QPushButton(caption, parent) {
+    setFont(font);
+    QObject::connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick) Platform::RunHandler(OnClick);
+    });
+}
+
+TSpeedButton::TSpeedButton(QWidget* parent, const QString& caption, const QFont& font)
+    : QPushButton(caption, parent) {
+    setFont(font);
+    setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus
+}
+
+void TSpeedButton::mousePressEvent(QMouseEvent* event) {
+    setDown(true);
+    const QPoint p = event->position().toPoint();
+    if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
+}
+
+void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TSpeedButton::mouseReleaseEvent(QMouseEvent*) { setDown(false); }
+
+// ---- TRadioGroup -----------------------------------------------------------
+
+TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
+                         const QFont& font, int columns)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
+    setFont(font);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 4, 4, 4);
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        button->setAccessibleName(items[i]);
+        group_->addButton(button, i);
+        layout->addWidget(button, i % rows, i / rows);
+        buttons_.push_back(button);
+        // toggled(true) fires once per change of selection, and not when the
+        // selected item is clicked again.
+        QObject::connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && OnClick) Platform::RunHandler(OnClick);
+        });
+    }
+}
+
+int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) { buttons_.at(static_cast<size_t>(index))->setChecked(true); }
+
+// ---- TMemo, TScrollBox -----------------------------------------------------
+
+TMemo::TMemo(QWidget* parent, const QStringList& lines, const QFont& font)
+    : QPlainTextEdit(parent) {
+    setFont(font);
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::Box);
+    setPlainText(lines.join('\n'));
+}
+
+TScrollBox::TScrollBox(QWidget* parent, TImage* content) : QScrollArea(parent) {
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWidget(content);
+}
+
+// ---- TFileDialog -----------------------------------------------------------
+
+std::function<QString(const TFileDialog&)>& TFileDialog::TestHook() {
+    static std::function<QString(const TFileDialog&)> hook;
+    return hook;
+}
+
+QStringList TFileDialog::QtFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        result << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return result;
+}
+
+bool TFileDialog::Execute(QWidget* parent) {
+    QString chosen;
+    if (TestHook()) {
+        chosen = TestHook()(*this);
+    } else {
+        QFileDialog dialog(parent, Title, InitialDir);
+        dialog.setNameFilters(QtFilters(Filter));
+        dialog.setAcceptMode(ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (ForSaving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        QString ext = DefaultExt;
+        ext.remove(QStringLiteral("*.")).remove('.');
+        if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
+    if (chosen.isEmpty()) return false;
+    FileName = chosen;
+    return true;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Bandwise need.
+# Only missing packages are installed, so a second run costs a dpkg query.
+set -euo pipefail
+
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6network6
+            libjpeg62-turbo-dev libgl1-mesa-dev libxkbcommon-dev
+            fonts-crosextra-carlito fonts-wine)
+test_pkgs=(googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils xdotool)
+
+wanted=("${build_pkgs[@]}")
+if [ "${1:-}" = "--test" ]; then wanted+=("${test_pkgs[@]}"); fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${missing[*]} (run as root, or install them with apt-get)." >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

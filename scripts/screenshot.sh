@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb, waits for its window and writes a PNG of it.
+# Usage: scripts/screenshot.sh OUT.png [xdotool commands run before the shot...]
+set -euo pipefail
+out=${1:?usage: scripts/screenshot.sh OUT.png}
+shift || true
+cd "$(dirname "$0")/.."
+scripts/deps.sh --test
+command -v import >/dev/null 2>&1 || apt-get install -y -qq imagemagick >/dev/null
+
+build=build/release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBANDWISE_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bandwise >/dev/null
+
+display=:$((90 + RANDOM % 100))
+runtime=$(mktemp -d); chmod 700 "$runtime"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "${app:-}" "$xvfb" 2>/dev/null || true; rm -rf "$runtime"; }
+trap cleanup EXIT
+export DISPLAY=$display XDG_RUNTIME_DIR=$runtime HOME=$runtime
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$build/bandwise" &
+app=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --sync --limit 1 --pid "$app" --name Bandwise 2>/dev/null || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+sleep 0.5
+for cmd in "$@"; do eval "xdotool $cmd"; sleep 0.3; done
+import -window "$window" "$out"
+echo "wrote $out"

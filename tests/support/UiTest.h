@@ -1,0 +1,47 @@
+#pragma once
+// A fixture for window tests: a fresh main window per test, with the desktop
+// hooks (beep, message boxes, error report, browser, file dialogs, Documents
+// folder) answered and recorded instead of shown.
+
+#include "app/TForm3.h"
+#include "app/platform/Platform.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+    Platform::MessageButtons buttons;
+};
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The form is made on first use, so a test may set hooks before FormCreate.
+    TForm3& Form();
+
+    // Presses a mouse button on a control at a point given in its own pixels.
+    static void Press(QWidget* control, int x, int y, Qt::MouseButton button = Qt::LeftButton);
+    static void Move(QWidget* control, int x, int y);
+    // Types text into a control as key presses through the application.
+    static void Type(QWidget* control, const QString& text);
+    static void Click(QWidget* button);
+
+    int beeps = 0;
+    QStringList errorReports;
+    std::vector<ShownMessage> messages;
+    Platform::MessageAnswer nextAnswer = Platform::MessageAnswer::Yes;
+    QStringList openedAddresses;
+    QString dialogAnswer; // file the next file dialog returns; empty cancels
+    int dialogsShown = 0;
+    QTemporaryDir home;
+
+private:
+    std::unique_ptr<TForm3> form_;
+};
