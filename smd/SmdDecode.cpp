@@ -12,7 +12,7 @@ const QString kOhm = QStringLiteral(" \u03A9");
 const QString kMilliohm = QStringLiteral(" m\u03A9");
 
 // Powers of ten up to 10^12, all exact in a double.
-constexpr std::array<double, 13> kPowersOfTen{1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+constexpr std::array<double, 13> kPowersOfTen{1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
                                               1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
 // mantissa x 10^exponent as the double nearest to that decimal. Dividing by an
@@ -25,9 +25,15 @@ double DecimalValue(std::int64_t mantissa, int exponent) {
                          : m / kPowersOfTen.at(static_cast<size_t>(-exponent));
 }
 
-bool IsDigit(QChar c) { return c >= QChar('0') && c <= QChar('9'); }
-bool IsCapital(QChar c) { return c >= QChar('A') && c <= QChar('Z'); }
-int DigitValue(QChar c) { return c.unicode() - '0'; }
+bool IsDigit(QChar c) {
+    return c >= QChar('0') && c <= QChar('9');
+}
+bool IsCapital(QChar c) {
+    return c >= QChar('A') && c <= QChar('Z');
+}
+int DigitValue(QChar c) {
+    return c.unicode() - '0';
+}
 
 std::optional<int> MultiplierPower(QChar letter) {
     const auto found = std::find_if(MultiplierLetters.begin(), MultiplierLetters.end(),
@@ -123,4 +129,6 @@ QString FormatSmdValue(double v, QChar separator) {
     return FormatNumber(v / 1e9, separator) + QStringLiteral(" G\u03A9");
 }
 
-QString FormatSmdValue(double v) { return FormatSmdValue(v, DecimalSeparator()); }
+QString FormatSmdValue(double v) {
+    return FormatSmdValue(v, DecimalSeparator());
+}

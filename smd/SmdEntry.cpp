@@ -73,7 +73,9 @@ void TForm3::DrawSmdCode() {
     Image9->Changed();
 }
 
-void TForm3::ShowSmdError() { Edit10->setText(QStringLiteral("Error")); }
+void TForm3::ShowSmdError() {
+    Edit10->setText(QStringLiteral("Error"));
+}
 
 // "Show", and Enter on the keyboard.
 void TForm3::SpeedButton5MouseDown(Qt::MouseButton, int, int) {

@@ -88,11 +88,10 @@ void TForm3::CreateSmdPage() {
     Place(Button6, 550, 241, 121, 48, QStringLiteral("Save"));
     Button6->OnClick = [this] { Button6Click(); };
 
-    RadioGroup2 = new TRadioGroup(
-        Panel2, QStringLiteral("Type"),
-        {QStringLiteral("3-digit"), QStringLiteral("4-digit"), QStringLiteral("EIA-96"),
-         QStringLiteral("2,5,10%")},
-        CalibriFont(16));
+    RadioGroup2 = new TRadioGroup(Panel2, QStringLiteral("Type"),
+                                  {QStringLiteral("3-digit"), QStringLiteral("4-digit"),
+                                   QStringLiteral("EIA-96"), QStringLiteral("2,5,10%")},
+                                  CalibriFont(16));
     Place(RadioGroup2, 575, 321, 106, 172, QStringLiteral("Type"));
     RadioGroup2->SetItemIndex(0); // before OnClick: the form starts on "3-digit"
     RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
@@ -113,6 +112,7 @@ void TForm3::CreateSmdPage() {
 
 // ---- keypad ----------------------------------------------------------------
 
+// clang-format off
 void TForm3::SpeedButton13MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('0'); }
 void TForm3::SpeedButton1MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('1'); }
 void TForm3::SpeedButton2MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('2'); }
@@ -138,6 +138,7 @@ void TForm3::SpeedButton24MouseDown(Qt::MouseButton, int, int) { AppendCodeChar(
 void TForm3::SpeedButton25MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('Z'); }
 void TForm3::SpeedButton4MouseDown(Qt::MouseButton, int, int) { ClearSmdCode(); }
 void TForm3::SpeedButton6MouseDown(Qt::MouseButton, int, int) { RemoveLastCodeChar(); }
+// clang-format on
 
 void TForm3::ShowLetterKeys() {
     for (int i = kFirstLetterKey; i <= kLastLetterKey; ++i)

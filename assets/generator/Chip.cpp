@@ -17,8 +17,8 @@ constexpr int kLeftTerminal = 107, kRightTerminalEnd = 394;
 
 // A fixed pseudo-random grain, so every build draws the same picture.
 int Grain(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
-                      static_cast<std::uint32_t>(y) * 19349663u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -40,7 +40,8 @@ QImage DrawChip() {
     for (int y = 0; y < image.height(); ++y) {
         const int v = 236 - y * 40 / (image.height() - 1); // light grey, darker downwards
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) line[x] = qRgb(v, v, v);
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(v, v, v);
     }
 
     QPainter painter(&image);

@@ -20,25 +20,35 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {1, "472", "4.7 kΩ"},   {1, "100", "10 Ω"},     {1, "105", "1 MΩ"},
-    {1, "999", "99 GΩ"},    {1, "000", "0 Ω"},      {1, "102", "1 kΩ"},
-    {1, "991", "990 Ω"},    {1, "4R7", "4.7 Ω"},    {1, "R47", "0.47 Ω"},
-    {1, "47R", "47 Ω"},     {1, "4M7", "4.7 mΩ"},   {1, "RR1", nullptr},
-    {1, "R4M", nullptr},    {1, "4A7", nullptr},    {1, "47", nullptr},
-    {1, "", nullptr},       {1, "4701", nullptr},   {2, "1002", "10 kΩ"},
-    {2, "4701", "4.7 kΩ"},  {2, "9999", "999 GΩ"},  {2, "9990", "999 Ω"},
-    {2, "1001", "1 kΩ"},    {2, "1004", "1 MΩ"},    {2, "1007", "1 GΩ"},
-    {2, "999M", "999 mΩ"},  {2, "R001", "0.001 Ω"}, {2, "4R70", "4.7 Ω"},
-    {2, "M470", "0.47 mΩ"}, {2, "4R7M", nullptr},   {2, "472", nullptr},
-    {2, "", nullptr},       {3, "01A", "100 Ω"},    {3, "01C", "10 kΩ"},
-    {3, "68X", "49.9 Ω"},   {3, "96F", "97.6 MΩ"},  {3, "01Z", "0.1 Ω"},
-    {3, "10Z", "0.124 Ω"},  {3, "01R", "1 Ω"},      {3, "01Y", "1 Ω"},
-    {3, "01H", "1 kΩ"},     {3, "01B", "1 kΩ"},     {3, "00A", nullptr},
-    {3, "97A", nullptr},    {3, "01M", nullptr},    {3, "A01", nullptr},
-    {3, "", nullptr},       {4, "A01", "100 Ω", "2 %"}, {4, "B36", "3 kΩ", "5 %"},
-    {4, "S25", "10 Ω", "5 %"}, {4, "C60", "82 kΩ", "10 %"}, {4, "F24", "91 MΩ", "2 %"},
-    {4, "Z60", "0.82 Ω", "10 %"}, {4, "A61", nullptr}, {4, "A00", nullptr},
-    {4, "M01", nullptr},    {4, "01A", nullptr},    {4, "", nullptr},
+    {1, "472", "4.7 kΩ"},       {1, "100", "10 Ω"},
+    {1, "105", "1 MΩ"},         {1, "999", "99 GΩ"},
+    {1, "000", "0 Ω"},          {1, "102", "1 kΩ"},
+    {1, "991", "990 Ω"},        {1, "4R7", "4.7 Ω"},
+    {1, "R47", "0.47 Ω"},       {1, "47R", "47 Ω"},
+    {1, "4M7", "4.7 mΩ"},       {1, "RR1", nullptr},
+    {1, "R4M", nullptr},        {1, "4A7", nullptr},
+    {1, "47", nullptr},         {1, "", nullptr},
+    {1, "4701", nullptr},       {2, "1002", "10 kΩ"},
+    {2, "4701", "4.7 kΩ"},      {2, "9999", "999 GΩ"},
+    {2, "9990", "999 Ω"},       {2, "1001", "1 kΩ"},
+    {2, "1004", "1 MΩ"},        {2, "1007", "1 GΩ"},
+    {2, "999M", "999 mΩ"},      {2, "R001", "0.001 Ω"},
+    {2, "4R70", "4.7 Ω"},       {2, "M470", "0.47 mΩ"},
+    {2, "4R7M", nullptr},       {2, "472", nullptr},
+    {2, "", nullptr},           {3, "01A", "100 Ω"},
+    {3, "01C", "10 kΩ"},        {3, "68X", "49.9 Ω"},
+    {3, "96F", "97.6 MΩ"},      {3, "01Z", "0.1 Ω"},
+    {3, "10Z", "0.124 Ω"},      {3, "01R", "1 Ω"},
+    {3, "01Y", "1 Ω"},          {3, "01H", "1 kΩ"},
+    {3, "01B", "1 kΩ"},         {3, "00A", nullptr},
+    {3, "97A", nullptr},        {3, "01M", nullptr},
+    {3, "A01", nullptr},        {3, "", nullptr},
+    {4, "A01", "100 Ω", "2 %"}, {4, "B36", "3 kΩ", "5 %"},
+    {4, "S25", "10 Ω", "5 %"},  {4, "C60", "82 kΩ", "10 %"},
+    {4, "F24", "91 MΩ", "2 %"}, {4, "Z60", "0.82 Ω", "10 %"},
+    {4, "A61", nullptr},        {4, "A00", nullptr},
+    {4, "M01", nullptr},        {4, "01A", nullptr},
+    {4, "", nullptr},
 };
 
 TEST(SmdDecode, DecodesTheTableUnderPointAndComma) {
@@ -64,11 +74,13 @@ TEST(SmdDecode, DecodesTheTableUnderPointAndComma) {
 }
 
 TEST(SmdDecode, FormatsValuesByTheirSize) {
-    const std::pair<double, const char*> cases[] = {
-        {0, "0 Ω"},          {999, "999 Ω"},          {1000, "1 kΩ"},
-        {999999, "999.999 kΩ"}, {1e6, "1 MΩ"},         {123456789, "123.456789 MΩ"},
-        {1e9, "1 GΩ"},       {999e9, "999 GΩ"},       {0.47, "0.47 Ω"}};
-    for (const auto& [v, text] : cases) EXPECT_EQ(FormatSmdValue(v, '.'), QString::fromUtf8(text)) << v;
+    const std::pair<double, const char*> cases[] = {{0, "0 Ω"},      {999, "999 Ω"},
+                                                    {1000, "1 kΩ"},  {999999, "999.999 kΩ"},
+                                                    {1e6, "1 MΩ"},   {123456789, "123.456789 MΩ"},
+                                                    {1e9, "1 GΩ"},   {999e9, "999 GΩ"},
+                                                    {0.47, "0.47 Ω"}};
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(FormatSmdValue(v, '.'), QString::fromUtf8(text)) << v;
     EXPECT_EQ(FormatSmdValue(4700, ','), "4,7 kΩ");
 }
 
@@ -95,7 +107,8 @@ std::string Decimal(std::int64_t m, int e) {
     const size_t fraction = static_cast<size_t>(-e);
     if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
     digits.insert(digits.size() - fraction, ".");
-    while (digits.back() == '0') digits.pop_back();
+    while (digits.back() == '0')
+        digits.pop_back();
     if (digits.back() == '.') digits.pop_back();
     return digits;
 }
@@ -103,7 +116,8 @@ std::string Decimal(std::int64_t m, int e) {
 std::string ScaledText(std::int64_t m, int e) {
     if (e < 0) return Decimal(m, e) + " Ω"; // every fraction here is below 1000
     std::int64_t v = m;
-    for (int i = 0; i < e; ++i) v *= 10;
+    for (int i = 0; i < e; ++i)
+        v *= 10;
     const char* units[] = {" Ω", " kΩ", " MΩ", " GΩ"};
     int k = 0;
     std::int64_t scale = 1;
@@ -115,8 +129,8 @@ std::string ScaledText(std::int64_t m, int e) {
 }
 
 const std::map<QChar, int> kMultiplierPower = {{'Z', -3}, {'Y', -2}, {'R', -2}, {'X', -1},
-                                                 {'S', -1}, {'A', 0},  {'B', 1},  {'H', 1},
-                                                 {'C', 2},  {'D', 3},  {'E', 4},  {'F', 5}};
+                                               {'S', -1}, {'A', 0},  {'B', 1},  {'H', 1},
+                                               {'C', 2},  {'D', 3},  {'E', 4},  {'F', 5}};
 const int kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
                     33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
 

@@ -15,7 +15,9 @@ using SmdPage = UiTest;
 
 const QRect kBody(QPoint(151, 84), QPoint(350, 211));
 
-QImage ChipAsset() { return QImage(QStringLiteral(":/pictures/chip.png")).convertToFormat(QImage::Format_RGB32); }
+QImage ChipAsset() {
+    return QImage(QStringLiteral(":/pictures/chip.png")).convertToFormat(QImage::Format_RGB32);
+}
 
 // Pixels where two pictures differ.
 QRect ChangedArea(const QImage& a, const QImage& b) {
@@ -34,7 +36,9 @@ QRect WhiteArea(const QImage& picture) {
     return area;
 }
 
-void SelectType(TForm3& f, int type) { f.RadioGroup2->Item(type - 1)->click(); }
+void SelectType(TForm3& f, int type) {
+    f.RadioGroup2->Item(type - 1)->click();
+}
 
 TEST_F(SmdPage, StartsEmptyOnThreeDigitWithTheChipBodyBlack) {
     TForm3& f = Form();
@@ -73,7 +77,8 @@ TEST_F(SmdPage, ChipArtworkHasABlackBodyBetweenTwoGreyTerminals) {
     const QImage chip = ChipAsset();
     ASSERT_EQ(chip.size(), QSize(500, 300));
     for (int y = 83; y <= 212; ++y)
-        for (int x = 148; x <= 352; ++x) ASSERT_EQ(chip.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+        for (int x = 148; x <= 352; ++x)
+            ASSERT_EQ(chip.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
     for (const QPoint p : {QPoint(120, 150), QPoint(380, 100)}) {
         EXPECT_GT(qGray(chip.pixel(p)), 150);
         EXPECT_NE(chip.pixel(p), chip.pixel(p + QPoint(1, 0))); // textured, not flat
@@ -238,7 +243,7 @@ TEST_F(SmdPage, TheCodeIsPrintedWhiteInsideTheChipBody) {
         int type;
         const char* code;
         int left;
-    } rows[] = {{1, "4R7", 185}, {1, "888", 185}, {1, "MMM", 185},
+    } rows[] = {{1, "4R7", 185},  {1, "888", 185},  {1, "MMM", 185},
                 {2, "4701", 163}, {2, "MMMM", 163}, {3, "68X", 185}};
     for (const auto& row : rows) {
         SelectType(f, row.type);
