@@ -1,0 +1,134 @@
+#include "smd/SmdDecode.h"
+
+#include "app/NumberText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+const QString kOhm = QStringLiteral(" \u03A9");
+const QString kMilliohm = QStringLiteral(" m\u03A9");
+
+// Powers of ten up to 10^12, all exact in a double.
+constexpr std::array<double, 13> kPowersOfTen{1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                              1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
+// mantissa x 10^exponent as the double nearest to that decimal. Dividing by an
+// exact power of ten rounds once, where multiplying by 0.1 would round twice
+// (47 x 0.1 is not the double nearest to 4.7); the 15-digit number text of
+// the nearest double is the decimal itself.
+double DecimalValue(std::int64_t mantissa, int exponent) {
+    const double m = static_cast<double>(mantissa);
+    return exponent >= 0 ? m * kPowersOfTen.at(static_cast<size_t>(exponent))
+                         : m / kPowersOfTen.at(static_cast<size_t>(-exponent));
+}
+
+bool IsDigit(QChar c) {
+    return c >= QChar('0') && c <= QChar('9');
+}
+bool IsCapital(QChar c) {
+    return c >= QChar('A') && c <= QChar('Z');
+}
+int DigitValue(QChar c) {
+    return c.unicode() - '0';
+}
+
+std::optional<int> MultiplierPower(QChar letter) {
+    const auto found = std::find_if(MultiplierLetters.begin(), MultiplierLetters.end(),
+                                    [&](const TMultiplierLetter& m) { return letter == m.Letter; });
+    if (found == MultiplierLetters.end()) return std::nullopt;
+    return found->PowerOfTen;
+}
+
+// "3-digit" and "4-digit": digits and an exponent digit, or digits with one R
+// (ohms) or M (milliohms) standing for the decimal point.
+std::optional<TSmdDecoded> DecodeDigitCode(const QString& code, int length, QChar separator) {
+    if (code.size() != length) return std::nullopt;
+    const auto rCount = code.count(QChar('R'));
+    const auto mCount = code.count(QChar('M'));
+    if (rCount > 1 || mCount > 1 || (rCount > 0 && mCount > 0)) return std::nullopt;
+    const qsizetype point = rCount > 0 ? code.indexOf('R') : code.indexOf('M');
+    std::int64_t digits = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (i == point) continue;
+        if (!IsDigit(code[i])) return std::nullopt;
+        digits = digits * 10 + DigitValue(code[i]);
+    }
+    if (point >= 0) {
+        // The letter at position p (1-based) of an n-character code scales
+        // the other digits by 10^(p - n).
+        const double v = DecimalValue(digits, static_cast<int>(point + 1 - length));
+        return TSmdDecoded{FormatNumber(v, separator) + (rCount > 0 ? kOhm : kMilliohm), {}};
+    }
+    // The last digit was read as a significant one; it is the exponent.
+    const int exponent = DigitValue(code.back());
+    const double v = DecimalValue(digits / 10, exponent);
+    return TSmdDecoded{FormatSmdValue(v, separator), {}};
+}
+
+std::optional<TSmdDecoded> DecodeEia96(const QString& code, QChar separator) {
+    if (code.size() != 3) return std::nullopt;
+    if (!IsDigit(code[0]) || !IsDigit(code[1]) || !IsCapital(code[2])) return std::nullopt;
+    if (code[2] == QChar('M')) return std::nullopt;
+    const int k = 10 * DigitValue(code[0]) + DigitValue(code[1]);
+    if (k == 0 || k > 96) return std::nullopt;
+    const auto power = MultiplierPower(code[2]);
+    if (!power) return std::nullopt;
+    const double v = DecimalValue(Eia96Values[static_cast<size_t>(k - 1)], *power);
+    return TSmdDecoded{FormatSmdValue(v, separator), {}};
+}
+
+std::optional<TSmdDecoded> DecodeTwoFiveTen(const QString& code, QChar separator) {
+    if (code.size() != 3) return std::nullopt;
+    if (!IsDigit(code[1]) || !IsDigit(code[2]) || !IsCapital(code[0])) return std::nullopt;
+    if (code[0] == QChar('M')) return std::nullopt;
+    const int k = 10 * DigitValue(code[1]) + DigitValue(code[2]);
+    if (k == 0 || k > 60) return std::nullopt;
+    const auto power = MultiplierPower(code[0]);
+    if (!power) return std::nullopt;
+    const TTwoFiveTenValue& entry = TwoFiveTenValues[static_cast<size_t>(k - 1)];
+    const double v = DecimalValue(entry.Value, *power);
+    return TSmdDecoded{FormatSmdValue(v, separator), QString::fromLatin1(entry.Tolerance)};
+}
+
+} // namespace
+
+const TSmdCodeTypeInfo& SmdCodeTypeInfo(int type) {
+    if (type < 1 || type > static_cast<int>(SmdCodeTypes.size()))
+        throw std::out_of_range("SMD code type out of range");
+    return SmdCodeTypes[static_cast<size_t>(type - 1)];
+}
+
+std::optional<TSmdDecoded> DecodeSmdCode(int type, const QString& code, QChar separator) {
+    switch (type) {
+    case sctThreeDigit:
+        return DecodeDigitCode(code, 3, separator);
+    case sctFourDigit:
+        return DecodeDigitCode(code, 4, separator);
+    case sctEia96:
+        return DecodeEia96(code, separator);
+    case sctTwoFiveTen:
+        return DecodeTwoFiveTen(code, separator);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TSmdDecoded> DecodeSmdCode(int type, const QString& code) {
+    return DecodeSmdCode(type, code, DecimalSeparator());
+}
+
+QString FormatSmdValue(double v, QChar separator) {
+    // Every value of 1000 ohms or more is a whole number here, so each
+    // division by a power of ten rounds once, to the nearest decimal.
+    if (v < 1e3) return FormatNumber(v, separator) + kOhm;
+    if (v < 1e6) return FormatNumber(v / 1e3, separator) + QStringLiteral(" k\u03A9");
+    if (v < 1e9) return FormatNumber(v / 1e6, separator) + QStringLiteral(" M\u03A9");
+    return FormatNumber(v / 1e9, separator) + QStringLiteral(" G\u03A9");
+}
+
+QString FormatSmdValue(double v) {
+    return FormatSmdValue(v, DecimalSeparator());
+}

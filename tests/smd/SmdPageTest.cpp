@@ -1,0 +1,298 @@
+// The SMD Resistor page: keypad and keyboard entry, the code on the chip,
+// code types, decoding into the result fields and saving the picture.
+#include "../support/UiTest.h"
+
+#include "app/NumberText.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using SmdPage = UiTest;
+
+const QRect kBody(QPoint(151, 84), QPoint(350, 211));
+
+QImage ChipAsset() {
+    return QImage(QStringLiteral(":/pictures/chip.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels where two pictures differ.
+QRect ChangedArea(const QImage& a, const QImage& b) {
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+QRect WhiteArea(const QImage& picture) {
+    QRect area;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == qRgb(255, 255, 255)) area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+void SelectType(TForm3& f, int type) {
+    f.RadioGroup2->Item(type - 1)->click();
+}
+
+TEST_F(SmdPage, StartsEmptyOnThreeDigitWithTheChipBodyBlack) {
+    TForm3& f = Form();
+    EXPECT_EQ(f.SmdCodeType, 1);
+    EXPECT_EQ(f.RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(f.SmdCode, "");
+    EXPECT_EQ(f.Edit10->text(), "0 Ω");
+    EXPECT_EQ(f.Edit11->text(), " %"); // not the form's "20 %"
+    EXPECT_EQ(f.SmdTolerance, " %");
+    EXPECT_TRUE(f.Edit10->isReadOnly());
+    EXPECT_EQ(f.Edit10->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_FALSE(f.Edit11->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(f.Edit11->accessibleName(), "Tolerance");
+    EXPECT_EQ(f.Image9->geometry(), QRect(20, 16, 500, 300));
+    EXPECT_EQ(f.RadioGroup2->geometry(), QRect(575, 321, 106, 172));
+    EXPECT_EQ(f.Button6->geometry(), QRect(550, 241, 121, 48));
+    // Corners of the keypad grid.
+    EXPECT_EQ(f.SpeedButton[13]->geometry(), QRect(20, 343, 85, 55));
+    EXPECT_EQ(f.SpeedButton[4]->geometry(), QRect(384, 343, 139, 55));
+    EXPECT_EQ(f.SpeedButton[5]->geometry(), QRect(384, 465, 139, 55));
+    EXPECT_EQ(f.SpeedButton[25]->geometry(), QRect(202, 648, 85, 55));
+    EXPECT_EQ(f.SpeedButton[25]->text(), "Z");
+    EXPECT_EQ(f.SpeedButton[26]->geometry(), QRect(293, 465, 85, 55));
+    EXPECT_EQ(f.SpeedButton[1]->font().pixelSize(), 27);
+
+    // The stored artwork, with exactly ChipBodyRect filled black.
+    const QImage asset = ChipAsset();
+    const QImage& shown = f.Image9->Picture();
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 500; ++x)
+            ASSERT_EQ(shown.pixel(x, y), kBody.contains(x, y) ? qRgb(0, 0, 0) : asset.pixel(x, y))
+                << x << "," << y;
+}
+
+TEST_F(SmdPage, ChipArtworkHasABlackBodyBetweenTwoGreyTerminals) {
+    const QImage chip = ChipAsset();
+    ASSERT_EQ(chip.size(), QSize(500, 300));
+    for (int y = 83; y <= 212; ++y)
+        for (int x = 148; x <= 352; ++x)
+            ASSERT_EQ(chip.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+    for (const QPoint p : {QPoint(120, 150), QPoint(380, 100)}) {
+        EXPECT_GT(qGray(chip.pixel(p)), 150);
+        EXPECT_NE(chip.pixel(p), chip.pixel(p + QPoint(1, 0))); // textured, not flat
+    }
+    EXPECT_EQ(chip.pixel(0, 150), qRgb(128, 128, 128));
+    EXPECT_EQ(chip.pixel(499, 0), qRgb(128, 128, 128));
+    EXPECT_GT(qGray(chip.pixel(250, 20)), qGray(chip.pixel(250, 280))); // a gradient
+    EXPECT_GT(qGray(chip.pixel(250, 280)), 150);
+}
+
+TEST_F(SmdPage, KeypadAppendsUpToTheLimitAndTheExtraKeyChangesNothing) {
+    TForm3& f = Form();
+    Press(f.SpeedButton[7], 5, 5);  // 4
+    Press(f.SpeedButton[10], 5, 5); // 7
+    Press(f.SpeedButton[2], 5, 5);  // 2
+    EXPECT_EQ(f.SmdCode, "472");
+    const QImage before = f.Image9->Picture().copy();
+    Press(f.SpeedButton[8], 5, 5); // 5: beyond the limit
+    EXPECT_EQ(f.SmdCode, "472");
+    EXPECT_EQ(f.SmdCodeLength, 3);
+    EXPECT_EQ(f.Image9->Picture(), before);
+    EXPECT_EQ(f.Edit10->text(), "0 Ω"); // entering does not decode
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SmdPage, AnyMouseButtonAndTheSecondPressOfADoubleClickAct) {
+    TForm3& f = Form();
+    SelectType(f, 2);
+    Press(f.SpeedButton[1], 5, 5, Qt::RightButton);
+    Press(f.SpeedButton[14], 5, 5, Qt::MiddleButton);
+    QTest::mousePress(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(f.SmdCode, "1R33");
+    Press(f.SpeedButton[5], 5, 5, Qt::RightButton); // "Show"
+    EXPECT_EQ(f.Edit10->text(), "1.33 Ω");
+}
+
+TEST_F(SmdPage, KeyboardFeedsTheCodeAndPassesEveryKeyOn) {
+    TForm3& f = Form();
+    // Typed into an edit of the window: the code takes what it knows, and
+    // the edit still receives every character unchanged.
+    auto* edit = new QLineEdit(f.Panel2);
+    edit->setGeometry(0, 0, 10, 10);
+    edit->setFocus();
+    Type(edit, "g4r");
+    EXPECT_EQ(f.SmdCode, "4R");
+    Type(edit, "7\r");
+    EXPECT_EQ(f.Edit10->text(), "4.7 Ω");
+    EXPECT_EQ(edit->text(), "g4r7");
+
+    Type(edit, "."); // clears, as "Clear" does
+    EXPECT_EQ(f.SmdCode, "");
+    EXPECT_EQ(f.Edit10->text(), "0 Ω");
+    EXPECT_EQ(edit->text(), "g4r7.");
+
+    // Letters without a key in "3-digit" are still taken, in either case.
+    Type(edit, "aZh");
+    EXPECT_EQ(f.SmdCode, "AZH");
+    Type(edit, "\r");
+    EXPECT_EQ(f.Edit10->text(), "Error");
+    EXPECT_EQ(f.SmdCode, "AZH");
+}
+
+TEST_F(SmdPage, BackRemovesTheLastCharacterButKeepsTheResult) {
+    TForm3& f = Form();
+    const QImage empty = f.Image9->Picture().copy();
+    Type(&f, "\b");
+    EXPECT_EQ(f.SmdCode, "");
+    EXPECT_EQ(f.SmdCodeLength, 0);
+    EXPECT_EQ(f.Image9->Picture(), empty);
+
+    Type(&f, "4");
+    const QImage withFour = f.Image9->Picture().copy();
+    Type(&f, "72\r");
+    EXPECT_EQ(f.Edit10->text(), "4.7 kΩ");
+    Press(f.SpeedButton[6], 5, 5); // "Back"
+    Type(&f, "\b");
+    EXPECT_EQ(f.SmdCode, "4");
+    EXPECT_EQ(f.Image9->Picture(), withFour);
+    EXPECT_EQ(f.Edit10->text(), "4.7 kΩ");
+    Press(f.SpeedButton[4], 5, 5); // "Clear"
+    EXPECT_EQ(f.Image9->Picture(), empty);
+    EXPECT_EQ(f.Edit10->text(), "0 Ω");
+}
+
+TEST_F(SmdPage, ChangingTheTypeClearsAndSetsToleranceAndLetterKeys) {
+    TForm3& f = Form();
+    const QImage empty = f.Image9->Picture().copy();
+    const struct {
+        int type;
+        const char* tolerance;
+        bool letters;
+    } rows[] = {{3, "1 %", true}, {2, " %", false}, {4, "2 %", true}, {1, " %", false}};
+    for (const auto& row : rows) {
+        Type(&f, "12\r");
+        SelectType(f, row.type);
+        EXPECT_EQ(f.SmdCodeType, row.type);
+        EXPECT_EQ(f.SmdCode, "");
+        EXPECT_EQ(f.Image9->Picture(), empty);
+        EXPECT_EQ(f.Edit10->text(), "0 Ω");
+        EXPECT_EQ(f.Edit11->text(), row.tolerance);
+        EXPECT_EQ(f.SmdTolerance, row.tolerance);
+        for (int i = 1; i <= 26; ++i) {
+            const bool letterKey = i >= 15 && i <= 25;
+            EXPECT_EQ(f.SpeedButton[static_cast<size_t>(i)]->isVisibleTo(f.Panel2),
+                      letterKey ? row.letters : true)
+                << "type " << row.type << " key " << i;
+        }
+    }
+}
+
+TEST_F(SmdPage, ShowWritesValueAndToleranceOrError) {
+    TForm3& f = Form();
+    SelectType(f, 4);
+    Press(f.SpeedButton[16], 5, 5); // B
+    Type(&f, "36");
+    Press(f.SpeedButton[5], 5, 5);
+    EXPECT_EQ(f.Edit10->text(), "3 kΩ");
+    EXPECT_EQ(f.Edit11->text(), "5 %");
+    const QImage shown = f.Image9->Picture().copy();
+    Press(f.SpeedButton[5], 5, 5); // the same again; code and picture stay
+    EXPECT_EQ(f.Edit10->text(), "3 kΩ");
+    EXPECT_EQ(f.SmdCode, "B36");
+    EXPECT_EQ(f.Image9->Picture(), shown);
+
+    Type(&f, ".A30\r");
+    EXPECT_EQ(f.Edit11->text(), "5 %");
+    Type(&f, "\b\b61\r");
+    EXPECT_EQ(f.Edit10->text(), "Error");
+    EXPECT_EQ(f.Edit11->text(), "5 %"); // the tolerance is untouched by a failure
+    EXPECT_EQ(f.SmdTolerance, "5 %");
+
+    Type(&f, ".\r");
+    EXPECT_EQ(f.Edit10->text(), "Error"); // empty code
+    EXPECT_EQ(f.Edit11->text(), "2 %");
+
+    SelectType(f, 1);
+    SetDecimalSeparatorForTesting(',');
+    Type(&f, "4R7\r");
+    EXPECT_EQ(f.Edit10->text(), "4,7 Ω");
+    EXPECT_EQ(f.Edit11->text(), " %");
+}
+
+TEST_F(SmdPage, EnterOnAnotherPageDecodesIntoTheHiddenPage) {
+    TForm3& f = Form();
+    Click(f.SpeedButton30); // Series / Parallel
+    ASSERT_FALSE(f.Panel2->isVisible());
+    Type(&f, "102\r");
+    EXPECT_EQ(f.Edit10->text(), "1 kΩ");
+    const QImage printed = f.Image9->Picture().copy();
+    Click(f.SpeedButton29);
+    EXPECT_EQ(f.SmdCode, "102");
+    EXPECT_EQ(f.Image9->Picture(), printed);
+}
+
+TEST_F(SmdPage, TheCodeIsPrintedWhiteInsideTheChipBody) {
+    TForm3& f = Form();
+    const QImage empty = f.Image9->Picture().copy();
+    const struct {
+        int type;
+        const char* code;
+        int left;
+    } rows[] = {{1, "4R7", 185},  {1, "888", 185},  {1, "MMM", 185},
+                {2, "4701", 163}, {2, "MMMM", 163}, {3, "68X", 185}};
+    for (const auto& row : rows) {
+        SelectType(f, row.type);
+        Type(&f, QStringLiteral(".") + row.code);
+        ASSERT_EQ(f.SmdCode, row.code);
+        const QImage& picture = f.Image9->Picture();
+        const QRect white = WhiteArea(picture);
+        ASSERT_FALSE(white.isEmpty()) << row.code;
+        EXPECT_TRUE(kBody.contains(ChangedArea(empty, picture))) << row.code;
+        EXPECT_GE(white.left(), row.left) << row.code;
+        EXPECT_LE(white.left(), row.left + 15) << row.code;
+        EXPECT_GE(white.top(), 94) << row.code;
+        EXPECT_GT(white.height(), 40) << row.code; // 85-pixel characters
+    }
+}
+
+TEST_F(SmdPage, SaveBeepsWhileShortAndWritesTheChipWhenComplete) {
+    TForm3& f = Form();
+    SelectType(f, 2);
+    Type(&f, "470");
+    Click(f.Button6);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(dialogsShown, 0);
+
+    Type(&f, "1");
+    dialogAnswer.clear(); // cancelled
+    Click(f.Button6);
+    EXPECT_EQ(dialogsShown, 1);
+
+    const QString jpeg = home.filePath("chip.JPG");
+    dialogAnswer = jpeg;
+    Click(f.Button6);
+    QFile jpegFile(jpeg);
+    ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(jpegFile.read(3).startsWith("\xFF\xD8\xFF"));
+    EXPECT_EQ(QImage(jpeg, "JPG").size(), QSize(500, 300));
+
+    const QString bmp = home.filePath("chip.bmp");
+    dialogAnswer = bmp;
+    Click(f.Button6);
+    const QImage written(bmp);
+    EXPECT_EQ(QFileInfo(bmp).size(), 450054);
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), f.Image9->Picture());
+    EXPECT_EQ(beeps, 1);
+
+    dialogAnswer = home.filePath("missing/chip.bmp");
+    Click(f.Button6);
+    ASSERT_EQ(errorReports.size(), 1);
+    EXPECT_TRUE(errorReports[0].contains("chip.bmp"));
+}
+
+} // namespace
