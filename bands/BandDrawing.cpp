@@ -29,7 +29,8 @@ TBandSlice BandSlice(int bandCount, int position, TBandColor color) {
 }
 
 void CopySlice(QImage& drawing, const QImage& strip, const QRect& source, QPoint destination) {
-    const QImage from = strip.format() == drawing.format() ? strip : strip.convertToFormat(drawing.format());
+    const QImage from =
+        strip.format() == drawing.format() ? strip : strip.convertToFormat(drawing.format());
     const QRect target = QRect(destination, source.size()) & drawing.rect();
     const QRect available = from.rect().translated(destination - source.topLeft());
     const QRect copied = target & available;

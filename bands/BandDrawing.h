@@ -12,7 +12,7 @@ enum class TBandStrip { Middle, EndCap }; // `mici` (70 high), `mari` (80 high)
 
 struct TBandSlice {
     TBandStrip strip;
-    QRect source;      // in the strip: 20 wide, 67 (middle) or 78 (end cap) high
+    QRect source;       // in the strip: 20 wide, 67 (middle) or 78 (end cap) high
     QPoint destination; // top-left on the 500 x 300 drawing
 };
 

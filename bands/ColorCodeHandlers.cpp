@@ -34,12 +34,24 @@ void PickBand(TForm3& f, int position, int x) {
 
 } // namespace
 
-void TForm3::Image1MouseDown(Qt::MouseButton, int X, int) { PickBand(*this, 1, X); }
-void TForm3::Image2MouseDown(Qt::MouseButton, int X, int) { PickBand(*this, 2, X); }
-void TForm3::Image3MouseDown(Qt::MouseButton, int X, int) { PickBand(*this, 3, X); }
-void TForm3::Image5MouseDown(Qt::MouseButton, int X, int) { PickBand(*this, 4, X); }
-void TForm3::Image6MouseDown(Qt::MouseButton, int X, int) { PickBand(*this, 5, X); }
-void TForm3::Image7MouseDown(Qt::MouseButton, int X, int) { PickBand(*this, 6, X); }
+void TForm3::Image1MouseDown(Qt::MouseButton, int X, int) {
+    PickBand(*this, 1, X);
+}
+void TForm3::Image2MouseDown(Qt::MouseButton, int X, int) {
+    PickBand(*this, 2, X);
+}
+void TForm3::Image3MouseDown(Qt::MouseButton, int X, int) {
+    PickBand(*this, 3, X);
+}
+void TForm3::Image5MouseDown(Qt::MouseButton, int X, int) {
+    PickBand(*this, 4, X);
+}
+void TForm3::Image6MouseDown(Qt::MouseButton, int X, int) {
+    PickBand(*this, 5, X);
+}
+void TForm3::Image7MouseDown(Qt::MouseButton, int X, int) {
+    PickBand(*this, 6, X);
+}
 
 void TForm3::RadioGroup1Click() {
     static constexpr std::array<int, 4> kCounts{3, 4, 5, 6};
@@ -81,7 +93,8 @@ void TForm3::ResetColorCode() {
 
 void TForm3::UpdateColorCodeResult() {
     const auto markers = Markers(*this);
-    for (size_t p = 1; p < markers.size(); ++p) markers[p]->setVisible(BandChosen[p]);
+    for (size_t p = 1; p < markers.size(); ++p)
+        markers[p]->setVisible(BandChosen[p]);
     for (size_t p = 1; p < markers.size(); ++p) {
         if (!BandChosen[p]) continue;
         markers[p]->move(BandColor[p] * 25 + 203, markers[p]->y());
@@ -109,10 +122,12 @@ void TForm3::ShowColorCodeResult() {
 
 void TForm3::ShowStandardValues() {
     const std::array<TEdit*, kSeriesCount> fields{Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
-    for (TEdit* field : fields) field->setText(QStringLiteral("0 Ω"));
+    for (TEdit* field : fields)
+        field->setText(QStringLiteral("0 Ω"));
     if (ChosenCount != BandCount) return;
     const auto texts = StandardValueTexts(BandCount, BandColor.data());
-    for (size_t s = 0; s < fields.size(); ++s) fields[s]->setText(texts[s]);
+    for (size_t s = 0; s < fields.size(); ++s)
+        fields[s]->setText(texts[s]);
 }
 
 void TForm3::ShowValueFields() {

@@ -47,7 +47,8 @@ void TForm3::CreateColorCodePage() {
     // Rows 1..6: swatch image, caption and marker, 66 pixels apart.
     const std::array<TImage**, 6> rows{&Image1, &Image2, &Image3, &Image5, &Image6, &Image7};
     const std::array<TLabel**, 6> captions{&Label1, &Label2, &Label3, &Label7, &Label8, &Label9};
-    const std::array<TLabel**, 6> markers{&Label21, &Label36, &Label37, &Label38, &Label39, &Label40};
+    const std::array<TLabel**, 6> markers{&Label21, &Label36, &Label37,
+                                          &Label38, &Label39, &Label40};
     const std::array<void (TForm3::*)(Qt::MouseButton, int, int), 6> pick{
         &TForm3::Image1MouseDown, &TForm3::Image2MouseDown, &TForm3::Image3MouseDown,
         &TForm3::Image5MouseDown, &TForm3::Image6MouseDown, &TForm3::Image7MouseDown};
@@ -62,17 +63,17 @@ void TForm3::CreateColorCodePage() {
         *captions[i] = new TLabel(page, QString(), font, 24, 347 + offset);
     }
     for (size_t i = 0; i < markers.size(); ++i) {
-        auto* marker = new TLabel(page, QString::number(i + 1), font, 228, 347 + 66 * static_cast<int>(i));
+        auto* marker =
+            new TLabel(page, QString::number(i + 1), font, 228, 347 + 66 * static_cast<int>(i));
         marker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         marker->hide();
         *markers[i] = marker;
     }
 
-    RadioGroup1 = new TRadioGroup(
-        page, QStringLiteral("Type"),
-        {QStringLiteral("3-band"), QStringLiteral("4-band"), QStringLiteral("5-band"),
-         QStringLiteral("6-band")},
-        font);
+    RadioGroup1 = new TRadioGroup(page, QStringLiteral("Type"),
+                                  {QStringLiteral("3-band"), QStringLiteral("4-band"),
+                                   QStringLiteral("5-band"), QStringLiteral("6-band")},
+                                  font);
     Place(RadioGroup1, 575, 321, 89, 172, QStringLiteral("Type"));
     RadioGroup1->SetItemIndex(0); // before the handler is connected: no band-count change
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
@@ -95,17 +96,22 @@ void TForm3::CreateColorCodePage() {
         const char* caption;
         int labelLeft, labelTop, editTop, editWidth;
     };
-    const SeriesRow series[] = {
-        {&Label11, &Edit4, "E 6:", 550, 534, 531, 85},  {&Label12, &Edit5, "E 12:", 542, 564, 561, 84},
-        {&Label13, &Edit6, "E 24:", 542, 594, 591, 84}, {&Label14, &Edit7, "E 48:", 542, 624, 621, 84},
-        {&Label15, &Edit8, "E 96:", 542, 654, 653, 84}, {&Label16, &Edit9, "E 192:", 534, 684, 681, 84}};
+    const SeriesRow series[] = {{&Label11, &Edit4, "E 6:", 550, 534, 531, 85},
+                                {&Label12, &Edit5, "E 12:", 542, 564, 561, 84},
+                                {&Label13, &Edit6, "E 24:", 542, 594, 591, 84},
+                                {&Label14, &Edit7, "E 48:", 542, 624, 621, 84},
+                                {&Label15, &Edit8, "E 96:", 542, 654, 653, 84},
+                                {&Label16, &Edit9, "E 192:", 534, 684, 681, 84}};
     for (const SeriesRow& row : series) {
         const QString caption = QString::fromLatin1(row.caption);
         *row.label = new TLabel(page, caption, font, row.labelLeft, row.labelTop);
-        *row.edit = ResultField(page, caption, QStringLiteral("0 Ω"), 580, row.editTop, row.editWidth, 26);
+        *row.edit =
+            ResultField(page, caption, QStringLiteral("0 Ω"), 580, row.editTop, row.editWidth, 26);
     }
 
     QWidget::setTabOrder(RadioGroup1->Item(3), Edit1);
-    QWidget* const order[] = {Edit1, Edit2, Edit3, Button2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    QWidget* const order[] = {Edit1, Edit2, Edit3, Button2, Edit4,
+                              Edit5, Edit6, Edit7, Edit8,   Edit9};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }

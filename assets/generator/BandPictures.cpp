@@ -13,12 +13,12 @@ namespace {
 constexpr int kSwatch = 25;
 
 // The flat swatches in code order Black .. White.
-constexpr std::array<QRgb, 10> kFlatSwatches{
-    0x242424, 0x8A2020, 0xF02323, 0xEDBE0E, 0xF0EF0E, 0x0E8A0E, 0x2020F2, 0x8F13F5, 0x888888, 0xF3F3F3};
+constexpr std::array<QRgb, 10> kFlatSwatches{0x242424, 0x8A2020, 0xF02323, 0xEDBE0E, 0xF0EF0E,
+                                             0x0E8A0E, 0x2020F2, 0x8F13F5, 0x888888, 0xF3F3F3};
 // What a band of each colour looks like on the body, Gold and Silver included.
-constexpr std::array<QRgb, 12> kBandColors{
-    0x242424, 0x8A2020, 0xF02323, 0xEDBE0E, 0xF0EF0E, 0x0E8A0E,
-    0x2020F2, 0x8F13F5, 0x888888, 0xF3F3F3, 0xD4973A, 0xA0A0A0};
+constexpr std::array<QRgb, 12> kBandColors{0x242424, 0x8A2020, 0xF02323, 0xEDBE0E,
+                                           0xF0EF0E, 0x0E8A0E, 0x2020F2, 0x8F13F5,
+                                           0x888888, 0xF3F3F3, 0xD4973A, 0xA0A0A0};
 
 int Clamp(double v, int low = 0, int high = 255) {
     return std::clamp(static_cast<int>(std::lround(v)), low, high);
@@ -26,7 +26,8 @@ int Clamp(double v, int low = 0, int high = 255) {
 
 // A small deterministic grain for the metallic swatches, -1..1.
 double Grain(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 32767.5 - 1.0;
 }
@@ -73,10 +74,12 @@ constexpr QRgb kBeige = 0xD8C29A;
 bool OnBody(double x, double y) {
     if (x >= kLeftCapEnd + 1 && x < kRightCapStart) return y >= kMiddleTop && y < kMiddleBottom + 1;
     if (x < kBodyLeft || x >= kBodyRight + 1 || y < kCapTop || y >= kCapBottom + 1) return false;
-    const double cx = x < kBodyLeft + kCapRadius ? kBodyLeft + kCapRadius
-                      : x > kBodyRight + 1 - kCapRadius ? kBodyRight + 1 - kCapRadius : x;
-    const double cy = y < kCapTop + kCapRadius ? kCapTop + kCapRadius
-                      : y > kCapBottom + 1 - kCapRadius ? kCapBottom + 1 - kCapRadius : y;
+    const double cx = x < kBodyLeft + kCapRadius        ? kBodyLeft + kCapRadius
+                      : x > kBodyRight + 1 - kCapRadius ? kBodyRight + 1 - kCapRadius
+                                                        : x;
+    const double cy = y < kCapTop + kCapRadius          ? kCapTop + kCapRadius
+                      : y > kCapBottom + 1 - kCapRadius ? kCapBottom + 1 - kCapRadius
+                                                        : y;
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= kCapRadius * kCapRadius;
 }
 
@@ -84,7 +87,8 @@ bool OnBody(double x, double y) {
 double BodyCoverage(int x, int y) {
     int inside = 0;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) inside += OnBody(x + (i + 0.5) / 4, y + (j + 0.5) / 4);
+        for (int j = 0; j < 4; ++j)
+            inside += OnBody(x + (i + 0.5) / 4, y + (j + 0.5) / 4);
     return inside / 16.0;
 }
 
@@ -162,7 +166,8 @@ QImage DrawShadedStrip(int height) {
         const double amount = light.At(y);
         for (size_t c = 0; c < kBandColors.size(); ++c) {
             const QRgb color = Lit(kBandColors[c], amount);
-            for (int x = 0; x < kSwatch; ++x) image.setPixel(static_cast<int>(c) * kSwatch + x, y, color);
+            for (int x = 0; x < kSwatch; ++x)
+                image.setPixel(static_cast<int>(c) * kSwatch + x, y, color);
         }
     }
     return image;

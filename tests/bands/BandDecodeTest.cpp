@@ -14,7 +14,20 @@
 
 namespace {
 
-enum : TBandColor { K = 1, N, R, O, Y, G, B, V, A, W, Au, Ag }; // blacK browN ... grAy, gold, silver
+enum : TBandColor {
+    K = 1,
+    N,
+    R,
+    O,
+    Y,
+    G,
+    B,
+    V,
+    A,
+    W,
+    Au,
+    Ag
+}; // blacK browN ... grAy, gold, silver
 
 struct Example {
     std::vector<TBandColor> bands;
@@ -40,6 +53,7 @@ Shown Show(const std::vector<TBandColor>& bands) {
 }
 
 TEST(BandDecode, WorkedExamples) {
+    // clang-format off
     const Example examples[] = {
         {{Y, V, R, Au}, "4.7 kΩ", "5 %", "0 ppm/k",
          {"4.7 kΩ", "4.7 kΩ", "4.7 kΩ", "4.64 kΩ", "4.75 kΩ", "4.7 kΩ"}},
@@ -79,13 +93,15 @@ TEST(BandDecode, WorkedExamples) {
         {{N, K, K, K, B, A}, "100 Ω", "0.25 %", "1 ppm/k", {"100 Ω", "100 Ω", "100 Ω", "100 Ω", "100 Ω", "100 Ω"}},
         {{N, K, K, K, V, W}, "100 Ω", "0.1 %", "0 ppm/k", {"100 Ω", "100 Ω", "100 Ω", "100 Ω", "100 Ω", "100 Ω"}},
     };
+    // clang-format on
     for (const Example& e : examples) {
         const Shown shown = Show(e.bands);
         SCOPED_TRACE(testing::Message() << "bands " << testing::PrintToString(e.bands));
         EXPECT_EQ(shown.value, QString::fromUtf8(e.value));
         EXPECT_EQ(shown.tolerance, QString::fromUtf8(e.tolerance));
         EXPECT_EQ(shown.tempCoefficient, QString::fromUtf8(e.tempCoefficient));
-        for (size_t s = 0; s < 6; ++s) EXPECT_EQ(shown.series[s], QString::fromUtf8(e.series[s])) << "E-series " << s;
+        for (size_t s = 0; s < 6; ++s)
+            EXPECT_EQ(shown.series[s], QString::fromUtf8(e.series[s])) << "E-series " << s;
     }
 }
 
@@ -105,16 +121,19 @@ TEST(BandDecode, DefaultResultAndCommaSeparator) {
 TEST(BandDecode, LayoutsAndPicking) {
     const std::vector<TBandRole> six = BandLayout(6);
     std::vector<QString> captions;
-    for (TBandRole role : six) captions.push_back(BandRoleCaption(role));
-    EXPECT_EQ(captions, (std::vector<QString>{"First Digit", "Second Digit", "Third Digit", "Multiplier",
-                                              "Tolerance", "Temperature Coefficient"}));
+    for (TBandRole role : six)
+        captions.push_back(BandRoleCaption(role));
+    EXPECT_EQ(captions,
+              (std::vector<QString>{"First Digit", "Second Digit", "Third Digit", "Multiplier",
+                                    "Tolerance", "Temperature Coefficient"}));
     EXPECT_EQ(BandLayout(3), (std::vector<TBandRole>{TBandRole::FirstDigit, TBandRole::SecondDigit,
-                                                    TBandRole::Multiplier}));
+                                                     TBandRole::Multiplier}));
     EXPECT_EQ(BandLayout(4).back(), TBandRole::Tolerance);
     EXPECT_EQ(BandLayout(5), std::vector<TBandRole>(six.begin(), six.end() - 1));
-    const std::pair<int, TBandColor> clicks[] = {{0, K}, {24, K}, {25, N}, {225, W}, {249, W},
-                                                 {250, Au}, {274, Au}, {275, Ag}, {299, Ag}};
-    for (const auto& [x, color] : clicks) EXPECT_EQ(ColorAtX(x), color) << x;
+    const std::pair<int, TBandColor> clicks[] = {
+        {0, K}, {24, K}, {25, N}, {225, W}, {249, W}, {250, Au}, {274, Au}, {275, Ag}, {299, Ag}};
+    for (const auto& [x, color] : clicks)
+        EXPECT_EQ(ColorAtX(x), color) << x;
 }
 
 // ---- the sweep -------------------------------------------------------------
@@ -122,11 +141,14 @@ TEST(BandDecode, LayoutsAndPicking) {
 // mantissa x 10^exponent as a plain decimal text with a point.
 std::string Decimal(long long mantissa, int exponent) {
     std::string digits = std::to_string(mantissa);
-    if (exponent >= 0) return mantissa == 0 ? "0" : digits + std::string(static_cast<size_t>(exponent), '0');
+    if (exponent >= 0)
+        return mantissa == 0 ? "0" : digits + std::string(static_cast<size_t>(exponent), '0');
     const size_t places = static_cast<size_t>(-exponent);
     if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-    std::string text = digits.substr(0, digits.size() - places) + '.' + digits.substr(digits.size() - places);
-    while (text.back() == '0') text.pop_back();
+    std::string text =
+        digits.substr(0, digits.size() - places) + '.' + digits.substr(digits.size() - places);
+    while (text.back() == '0')
+        text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
 }
@@ -136,15 +158,27 @@ struct Multiplier {
     int exponent;
     int unit; // 0 Ω .. 3 GΩ
 };
-constexpr std::array<Multiplier, 13> kMultipliers{{{0, 0}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1},
-                                                   {0, 2}, {1, 2}, {2, 2}, {0, 3}, {-1, 0}, {-2, 0}}};
+constexpr std::array<Multiplier, 13> kMultipliers{{{0, 0},
+                                                   {0, 0},
+                                                   {1, 0},
+                                                   {2, 0},
+                                                   {0, 1},
+                                                   {1, 1},
+                                                   {2, 1},
+                                                   {0, 2},
+                                                   {1, 2},
+                                                   {2, 2},
+                                                   {0, 3},
+                                                   {-1, 0},
+                                                   {-2, 0}}};
 const char* const kUnits[] = {"Ω", "kΩ", "MΩ", "GΩ"};
-const char* const kTolerances[] = {"", "20 %", "1 %", "2 %", "20 %", "20 %", "0.5 %",
-                                   "0.25 %", "0.1 %", "0.05 %", "20 %", "5 %", "10 %"};
+const char* const kTolerances[] = {"",       "20 %",  "1 %",    "2 %",  "20 %", "20 %", "0.5 %",
+                                   "0.25 %", "0.1 %", "0.05 %", "20 %", "5 %",  "10 %"};
 
 std::string ValueText(long long mantissa, int exponent, int unit) {
     long long whole = mantissa;
-    for (int e = 0; e < exponent; ++e) whole *= 10;
+    for (int e = 0; e < exponent; ++e)
+        whole *= 10;
     if (exponent >= 0 && whole >= 1000 && unit < 3) {
         exponent -= 3;
         ++unit;
@@ -156,7 +190,8 @@ std::string ValueText(long long mantissa, int exponent, int unit) {
 int NearestByIntegers(std::span<const int> table, long long scaledTarget, long long entryScale) {
     int best = table.front();
     for (int entry : table)
-        if (std::llabs(scaledTarget - entry * entryScale) < std::llabs(scaledTarget - best * entryScale))
+        if (std::llabs(scaledTarget - entry * entryScale) <
+            std::llabs(scaledTarget - best * entryScale))
             best = entry;
     return best;
 }

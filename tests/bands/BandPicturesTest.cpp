@@ -11,7 +11,8 @@
 namespace {
 
 QImage Asset(const char* name) {
-    return QImage(QStringLiteral(":/pictures/%1.png").arg(name)).convertToFormat(QImage::Format_RGB32);
+    return QImage(QStringLiteral(":/pictures/%1.png").arg(name))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The photo page's colour names, re-stated here so that the strip can be
@@ -22,31 +23,35 @@ std::string ColorName(int r, int g, int b) {
         int rLow, rHigh, gLow, gHigh, bLow, bHigh; // exclusive bounds
     };
     static constexpr Rule rules[] = {
-        {"Black", -1, 65, -1, 65, -1, 65},        {"Brown", 110, 160, -1, 55, -1, 55},
-        {"Red", 170, 256, -1, 75, -1, 75},        {"Orange", 170, 256, 155, 235, -1, 75},
-        {"Yellow", 200, 256, 200, 256, -1, 45},   {"Green", -1, 45, 110, 235, -1, 45},
-        {"Blue", -1, 95, -1, 95, 220, 256},       {"Violet", 126, 160, -1, 45, 170, 256},
-        {"Gray", 108, 148, 108, 148, 108, 148},   {"White", 230, 256, 230, 256, 230, 256}};
+        {"Black", -1, 65, -1, 65, -1, 65},      {"Brown", 110, 160, -1, 55, -1, 55},
+        {"Red", 170, 256, -1, 75, -1, 75},      {"Orange", 170, 256, 155, 235, -1, 75},
+        {"Yellow", 200, 256, 200, 256, -1, 45}, {"Green", -1, 45, 110, 235, -1, 45},
+        {"Blue", -1, 95, -1, 95, 220, 256},     {"Violet", 126, 160, -1, 45, 170, 256},
+        {"Gray", 108, 148, 108, 148, 108, 148}, {"White", 230, 256, 230, 256, 230, 256}};
     std::string name = "-";
     for (const Rule& rule : rules)
-        if (r > rule.rLow && r < rule.rHigh && g > rule.gLow && g < rule.gHigh && b > rule.bLow && b < rule.bHigh)
+        if (r > rule.rLow && r < rule.rHigh && g > rule.gLow && g < rule.gHigh && b > rule.bLow &&
+            b < rule.bHigh)
             name = rule.name;
     return name;
 }
 
 const std::array<QRgb, 10> kFlat{0x242424, 0x8A2020, 0xF02323, 0xEDBE0E, 0xF0EF0E,
                                  0x0E8A0E, 0x2020F2, 0x8F13F5, 0x888888, 0xF3F3F3};
-const char* const kNames[] = {"Black", "Brown", "Red", "Orange", "Yellow",
-                              "Green", "Blue", "Violet", "Gray", "White"};
+const char* const kNames[] = {"Black", "Brown", "Red",    "Orange", "Yellow",
+                              "Green", "Blue",  "Violet", "Gray",   "White"};
 
-int Brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
+int Brightness(QRgb c) {
+    return qRed(c) + qGreen(c) + qBlue(c);
+}
 
 TEST(BandPictures, SwatchStripHasTheFlatColoursAndUnnamedMetals) {
     const QImage strip = Asset("colors");
     for (int c = 0; c < 10; ++c) {
         ASSERT_EQ(ColorName(qRed(kFlat[c]), qGreen(kFlat[c]), qBlue(kFlat[c])), kNames[c]);
         for (int x = c * 25; x < c * 25 + 25; ++x)
-            for (int y = 0; y < 70; ++y) ASSERT_EQ(strip.pixel(x, y) & 0xFFFFFF, kFlat[c]) << x << "," << y;
+            for (int y = 0; y < 70; ++y)
+                ASSERT_EQ(strip.pixel(x, y) & 0xFFFFFF, kFlat[c]) << x << "," << y;
     }
     for (int x = 250; x < 300; ++x)
         for (int y = 0; y < 70; ++y) {
@@ -82,13 +87,17 @@ TEST(BandPictures, BandStripsAreLitCylinders) {
             // Every column of a swatch alike.
             for (int x = c * 25 + 1; x < c * 25 + 25; ++x)
                 for (int y = 0; y < s.height; ++y)
-                    ASSERT_EQ(strip.pixel(x, y), strip.pixel(c * 25, y)) << s.name << " " << x << "," << y;
+                    ASSERT_EQ(strip.pixel(x, y), strip.pixel(c * 25, y))
+                        << s.name << " " << x << "," << y;
             // Lighter row by row down to the peak rows, darker after them.
             std::vector<int> brightness;
-            for (int y = 0; y < s.height; ++y) brightness.push_back(Brightness(strip.pixel(c * 25, y)));
+            for (int y = 0; y < s.height; ++y)
+                brightness.push_back(Brightness(strip.pixel(c * 25, y)));
             const int peak = *std::max_element(brightness.begin(), brightness.end());
-            for (int y = s.peakFirst; y <= s.peakLast; ++y) EXPECT_EQ(brightness[y], peak) << s.name << " " << c;
-            for (int y = 1; y <= s.peakFirst; ++y) EXPECT_LE(brightness[y - 1], brightness[y]) << s.name << " " << c;
+            for (int y = s.peakFirst; y <= s.peakLast; ++y)
+                EXPECT_EQ(brightness[y], peak) << s.name << " " << c;
+            for (int y = 1; y <= s.peakFirst; ++y)
+                EXPECT_LE(brightness[y - 1], brightness[y]) << s.name << " " << c;
             for (int y = s.peakLast + 1; y < s.height; ++y)
                 EXPECT_GE(brightness[y - 1], brightness[y]) << s.name << " " << c;
             EXPECT_LT(brightness.front(), peak) << s.name << " " << c;
@@ -97,7 +106,8 @@ TEST(BandPictures, BandStripsAreLitCylinders) {
             if (c < 10)
                 for (int y : {0, s.height - 1}) {
                     const QRgb p = strip.pixel(c * 25, y);
-                    EXPECT_LE(std::abs(qRed(p) - qRed(kFlat[c])) + std::abs(qGreen(p) - qGreen(kFlat[c])) +
+                    EXPECT_LE(std::abs(qRed(p) - qRed(kFlat[c])) +
+                                  std::abs(qGreen(p) - qGreen(kFlat[c])) +
                                   std::abs(qBlue(p) - qBlue(kFlat[c])),
                               15)
                         << s.name << " " << c << " row " << y;

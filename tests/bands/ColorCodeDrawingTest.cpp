@@ -48,19 +48,27 @@ TEST_F(ColorCodeDrawing, EachBandCountPaintsItsSlicesAtTheirPlaces) {
         {3, {{N, true, 148}, {R, false, 185}, {Au, false, 215}}},
         {4, {{O, true, 148}, {Y, false, 185}, {V, false, 215}, {Ag, false, 296}}},
         {5, {{G, true, 148}, {B, false, 185}, {W, false, 215}, {Au, false, 245}, {A, false, 296}}},
-        {6, {{K, true, 148}, {W, false, 185}, {A, false, 215}, {Ag, false, 245}, {Au, false, 296}, {V, true, 333}}},
+        {6,
+         {{K, true, 148},
+          {W, false, 185},
+          {A, false, 215},
+          {Ag, false, 245},
+          {Au, false, 296},
+          {V, true, 333}}},
     };
     for (const Case& c : cases) {
         ChooseBandCount(f, c.count);
         int position = 1;
-        for (const Band& band : c.bands) Pick(f, position++, band.color);
+        for (const Band& band : c.bands)
+            Pick(f, position++, band.color);
         EXPECT_EQ(f.Image4->Picture(), Expected(f, c.bands)) << c.count << " bands";
         // The gap after the multiplier of a 4-band resistor stays bare.
         if (c.count == 4 || c.count == 5) {
             EXPECT_EQ(ColumnsUntouched(f, 245, 264), c.count == 4) << c.count << " bands";
         }
     }
-    EXPECT_EQ(QImage(":/pictures/resistor.png").convertToFormat(QImage::Format_RGB32), f.resistor->Picture())
+    EXPECT_EQ(QImage(":/pictures/resistor.png").convertToFormat(QImage::Format_RGB32),
+              f.resistor->Picture())
         << "drawing changed the stored resistor";
 }
 

@@ -22,7 +22,8 @@ inline std::array<TLabel*, 7> Captions(TForm3& f) {
 }
 
 // Clicks the middle of a colour's swatch on a row.
-inline void Pick(TForm3& f, int position, TBandColor color, Qt::MouseButton button = Qt::LeftButton) {
+inline void Pick(TForm3& f, int position, TBandColor color,
+                 Qt::MouseButton button = Qt::LeftButton) {
     QWidget* row = Rows(f)[static_cast<size_t>(position)];
     const QPoint at((color - 1) * 25 + 12, 30);
     QTest::mousePress(row, button, Qt::NoModifier, at);
@@ -31,7 +32,8 @@ inline void Pick(TForm3& f, int position, TBandColor color, Qt::MouseButton butt
 
 inline void PickAll(TForm3& f, std::initializer_list<TBandColor> colors) {
     int position = 1;
-    for (TBandColor c : colors) Pick(f, position++, c);
+    for (TBandColor c : colors)
+        Pick(f, position++, c);
 }
 
 inline void ChooseBandCount(TForm3& f, int count) {
@@ -44,6 +46,6 @@ inline std::array<QString, 9> Results(TForm3& f) {
 }
 
 inline const std::array<QString, 9> kDefaultResults{"0 Ω", "20 %", "0 ppm/k", "0 Ω", "0 Ω",
-                                                     "0 Ω", "0 Ω", "0 Ω", "0 Ω"};
+                                                    "0 Ω", "0 Ω",  "0 Ω",     "0 Ω"};
 
 } // namespace colorcode

@@ -33,28 +33,31 @@ TEST_F(ColorCode, StartsWithThreeEmptyRowsTheBareResistorAndDefaultResults) {
 TEST_F(ColorCode, ControlsSitAtTheirPlacesWithTheirNamesAndLook) {
     TForm3& f = Form();
     const std::pair<QWidget*, QRect> places[] = {
-        {f.Image4, {20, 16, 500, 300}},    {f.Image8, {20, 324, 500, 392}},
-        {f.Image1, {219, 325, 250, 60}},   {f.Image2, {219, 391, 250, 60}},
-        {f.Image3, {219, 457, 300, 60}},   {f.RadioGroup1, {575, 321, 89, 172}},
-        {f.Edit1, {550, 41, 122, 27}},     {f.Edit2, {550, 103, 122, 27}},
-        {f.Edit3, {550, 175, 122, 27}},    {f.Button2, {550, 241, 121, 48}},
-        {f.Edit4, {580, 531, 85, 26}},     {f.Edit5, {580, 561, 84, 26}},
-        {f.Edit6, {580, 591, 84, 26}},     {f.Edit7, {580, 621, 84, 26}},
-        {f.Edit8, {580, 653, 84, 26}},     {f.Edit9, {580, 681, 84, 26}},
+        {f.Image4, {20, 16, 500, 300}},  {f.Image8, {20, 324, 500, 392}},
+        {f.Image1, {219, 325, 250, 60}}, {f.Image2, {219, 391, 250, 60}},
+        {f.Image3, {219, 457, 300, 60}}, {f.RadioGroup1, {575, 321, 89, 172}},
+        {f.Edit1, {550, 41, 122, 27}},   {f.Edit2, {550, 103, 122, 27}},
+        {f.Edit3, {550, 175, 122, 27}},  {f.Button2, {550, 241, 121, 48}},
+        {f.Edit4, {580, 531, 85, 26}},   {f.Edit5, {580, 561, 84, 26}},
+        {f.Edit6, {580, 591, 84, 26}},   {f.Edit7, {580, 621, 84, 26}},
+        {f.Edit8, {580, 653, 84, 26}},   {f.Edit9, {580, 681, 84, 26}},
     };
-    for (const auto& [control, rect] : places) EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
+    for (const auto& [control, rect] : places)
+        EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
     const std::pair<TLabel*, QPoint> labels[] = {
-        {f.Label1, {24, 347}},  {f.Label9, {24, 677}},  {f.Label21, {228, 347}}, {f.Label40, {228, 677}},
-        {f.Label4, {550, 16}},  {f.Label5, {550, 78}},  {f.Label6, {550, 150}},  {f.Label10, {581, 499}},
-        {f.Label11, {550, 534}}, {f.Label12, {542, 564}}, {f.Label15, {542, 654}}, {f.Label16, {534, 684}},
+        {f.Label1, {24, 347}},   {f.Label9, {24, 677}},   {f.Label21, {228, 347}},
+        {f.Label40, {228, 677}}, {f.Label4, {550, 16}},   {f.Label5, {550, 78}},
+        {f.Label6, {550, 150}},  {f.Label10, {581, 499}}, {f.Label11, {550, 534}},
+        {f.Label12, {542, 564}}, {f.Label15, {542, 654}}, {f.Label16, {534, 684}},
     };
-    for (const auto& [label, at] : labels) EXPECT_EQ(label->pos(), at) << label->text().toStdString();
+    for (const auto& [label, at] : labels)
+        EXPECT_EQ(label->pos(), at) << label->text().toStdString();
 
     // Every result field is named by its caption, read-only, right-aligned, blue Calibri.
     const std::pair<TEdit*, const char*> fields[] = {
-        {f.Edit1, "Value"}, {f.Edit2, "Tolerance"}, {f.Edit3, "Temperature coeff."}, {f.Edit4, "E 6:"},
-        {f.Edit5, "E 12:"}, {f.Edit6, "E 24:"},     {f.Edit7, "E 48:"},              {f.Edit8, "E 96:"},
-        {f.Edit9, "E 192:"}};
+        {f.Edit1, "Value"}, {f.Edit2, "Tolerance"}, {f.Edit3, "Temperature coeff."},
+        {f.Edit4, "E 6:"},  {f.Edit5, "E 12:"},     {f.Edit6, "E 24:"},
+        {f.Edit7, "E 48:"}, {f.Edit8, "E 96:"},     {f.Edit9, "E 192:"}};
     for (const auto& [edit, name] : fields) {
         EXPECT_EQ(edit->accessibleName(), name);
         EXPECT_TRUE(edit->isReadOnly()) << name;
@@ -65,7 +68,8 @@ TEST_F(ColorCode, ControlsSitAtTheirPlacesWithTheirNamesAndLook) {
     }
     EXPECT_EQ(f.RadioGroup1->title(), "Type");
     EXPECT_EQ(f.RadioGroup1->accessibleName(), "Type");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.RadioGroup1->Item(i)->text(), QString("%1-band").arg(i + 3));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(f.RadioGroup1->Item(i)->text(), QString("%1-band").arg(i + 3));
     EXPECT_EQ(f.Button2->text(), "Save");
     EXPECT_EQ(f.Image1->accessibleName(), "First Digit");
     EXPECT_EQ(f.Image3->accessibleName(), "Multiplier");
@@ -81,11 +85,12 @@ TEST_F(ColorCode, TabOrderRunsFromTheBandCountThroughTheResults) {
     TForm3& f = Form();
     f.RadioGroup1->Item(0)->setFocus();
     const QWidget* expected[] = {f.Edit1, f.Edit2, f.Edit3, f.Button2, f.Edit4,
-                                 f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
+                                 f.Edit5, f.Edit6, f.Edit7, f.Edit8,   f.Edit9};
     QWidget* w = f.RadioGroup1->Item(3);
     for (const QWidget* next : expected) {
         w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible()) w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+            w = w->nextInFocusChain();
         EXPECT_EQ(w, next) << w->accessibleName().toStdString();
     }
 }
@@ -95,7 +100,7 @@ TEST_F(ColorCode, FourBandYellowVioletRedGold) {
     ChooseBandCount(f, 4);
     PickAll(f, {Y, V, R, Au});
     EXPECT_EQ(Results(f), (std::array<QString, 9>{"4.7 kΩ", "5 %", "0 ppm/k", "4.7 kΩ", "4.7 kΩ",
-                                                   "4.7 kΩ", "4.64 kΩ", "4.75 kΩ", "4.7 kΩ"}));
+                                                  "4.7 kΩ", "4.64 kΩ", "4.75 kΩ", "4.7 kΩ"}));
     EXPECT_NE(f.Image4->Picture(), f.resistor->Picture());
 }
 
@@ -108,21 +113,24 @@ TEST_F(ColorCode, MarkersSitOnThePickedSwatchLightOnBlack) {
         int left;
         QRgb color;
     };
-    const Case cases[] = {{1, 0, 228, qRgb(0xD8, 0xD8, 0xD8)}, {1, 24, 228, qRgb(0xD8, 0xD8, 0xD8)},
-                          {2, 25, 253, qRgb(0, 0, 0)},          {3, 249, 453, qRgb(0, 0, 0)},
-                          {4, 250, 478, qRgb(0, 0, 0)},         {5, 299, 503, qRgb(0, 0, 0)},
-                          {6, 12, 228, qRgb(0xD8, 0xD8, 0xD8)}, {6, 230, 453, qRgb(0, 0, 0)}};
+    const Case cases[] = {
+        {1, 0, 228, qRgb(0xD8, 0xD8, 0xD8)},  {1, 24, 228, qRgb(0xD8, 0xD8, 0xD8)},
+        {2, 25, 253, qRgb(0, 0, 0)},          {3, 249, 453, qRgb(0, 0, 0)},
+        {4, 250, 478, qRgb(0, 0, 0)},         {5, 299, 503, qRgb(0, 0, 0)},
+        {6, 12, 228, qRgb(0xD8, 0xD8, 0xD8)}, {6, 230, 453, qRgb(0, 0, 0)}};
     const int tops[] = {0, 347, 413, 479, 545, 611, 677};
     for (const Case& c : cases) {
         TLabel* marker = Markers(f)[static_cast<size_t>(c.position)];
         // Any button picks, at the press, not the release.
-        QTest::mousePress(Rows(f)[static_cast<size_t>(c.position)], Qt::RightButton, Qt::NoModifier, QPoint(c.x, 30));
+        QTest::mousePress(Rows(f)[static_cast<size_t>(c.position)], Qt::RightButton, Qt::NoModifier,
+                          QPoint(c.x, 30));
         EXPECT_TRUE(marker->isVisible()) << c.x;
         EXPECT_EQ(marker->pos(), QPoint(c.left, tops[c.position])) << c.x;
         EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(c.color)) << c.x;
         EXPECT_EQ(marker->text(), QString::number(c.position));
         EXPECT_EQ(f.BandColor[static_cast<size_t>(c.position)], c.x / 25 + 1);
-        QTest::mouseRelease(Rows(f)[static_cast<size_t>(c.position)], Qt::RightButton, Qt::NoModifier, QPoint(c.x, 30));
+        QTest::mouseRelease(Rows(f)[static_cast<size_t>(c.position)], Qt::RightButton,
+                            Qt::NoModifier, QPoint(c.x, 30));
     }
 }
 
@@ -148,8 +156,8 @@ TEST_F(ColorCode, ResultsWaitForTheLastBandThenFollowEveryPick) {
 TEST_F(ColorCode, ChangingTheBandCountWipesBandsMarkersAndResults) {
     TForm3& f = Form();
     ChooseBandCount(f, 6);
-    const char* captions[] = {"", "First Digit", "Second Digit", "Third Digit", "Multiplier", "Tolerance",
-                              "Temperature Coefficient"};
+    const char* captions[] = {"",           "First Digit", "Second Digit",           "Third Digit",
+                              "Multiplier", "Tolerance",   "Temperature Coefficient"};
     const int widths[] = {0, 250, 250, 250, 300, 300, 250};
     for (size_t p = 1; p <= 6; ++p) {
         EXPECT_EQ(Captions(f)[p]->text(), captions[p]);

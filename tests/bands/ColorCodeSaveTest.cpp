@@ -52,7 +52,8 @@ TEST_F(ColorCodeSave, BitmapRoundTripsTheDrawingAndJpegIsClose) {
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 500; ++x) {
             const QRgb a = jpeg.pixel(x, y), b = drawing.pixel(x, y);
-            error += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            error += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                     std::abs(qBlue(a) - qBlue(b));
         }
     EXPECT_LT(double(error) / (500 * 300 * 3), 2.0);
     EXPECT_TRUE(errorReports.isEmpty());

@@ -17,7 +17,8 @@ std::vector<int> Table(TESeries series) {
 // follow except where noted below.
 std::vector<int> Progression(int count, double first) {
     std::vector<int> values;
-    for (int i = 0; i < count; ++i) values.push_back(static_cast<int>(std::lround(first * std::pow(10.0, double(i) / count))));
+    for (int i = 0; i < count; ++i)
+        values.push_back(static_cast<int>(std::lround(first * std::pow(10.0, double(i) / count))));
     return values;
 }
 
@@ -27,8 +28,8 @@ TEST(ESeries, TablesAreThePublishedLists) {
 
     // E24 departs from the progression at 27..47 and 82; E192 only at 920.
     std::vector<int> e24 = Progression(24, 10);
-    for (auto [index, published] : {std::pair{10, 27}, {11, 30}, {12, 33}, {13, 36}, {14, 39}, {15, 43},
-                                    {16, 47}, {22, 82}})
+    for (auto [index, published] :
+         {std::pair{10, 27}, {11, 30}, {12, 33}, {13, 36}, {14, 39}, {15, 43}, {16, 47}, {22, 82}})
         e24[static_cast<size_t>(index)] = published;
     EXPECT_EQ(Table(esE24), e24);
     std::vector<int> e192 = Progression(192, 100);
@@ -54,9 +55,10 @@ TEST(ESeries, NearestEntryPrefersTheSmallerOnTiesAndStaysInTheDecade) {
         int expected;
     };
     const Case cases[] = {
-        {esE6, 40, 33},   {esE6, 40.1, 47}, {esE12, 30, 27}, {esE24, 30, 30},   {esE48, 470, 464},
-        {esE96, 470, 475}, {esE6, 0, 10},   {esE6, 99, 68},   {esE24, 99, 91},  {esE192, 999, 988},
-        {esE192, 0, 100}, {esE6, 47.5, 47}, {esE48, 1000, 953}, {esE192, 919.5, 920},
+        {esE6, 40, 33},     {esE6, 40.1, 47},     {esE12, 30, 27},  {esE24, 30, 30},
+        {esE48, 470, 464},  {esE96, 470, 475},    {esE6, 0, 10},    {esE6, 99, 68},
+        {esE24, 99, 91},    {esE192, 999, 988},   {esE192, 0, 100}, {esE6, 47.5, 47},
+        {esE48, 1000, 953}, {esE192, 919.5, 920},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NearestSeriesValue(SeriesTable(c.series), c.target), c.expected)
