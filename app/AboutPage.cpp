@@ -1,10 +1,109 @@
-// Help / About page and the update check.
+// Help / About page: the program's icon, title, copyright and description,
+// the help page link and the update check.
 #include "app/Fonts.h"
 #include "app/TForm3.h"
+#include "app/UpdateCheck.h"
+#include "app/WebSite.h"
+#include "app/platform/Platform.h"
 
-// The page's controls and handlers are still to be built; only the title that
-// navigation writes exists so far.
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+// A picture drawn with the colour of its bottom-left pixel left out, so the
+// page shows through around the icon.
+class TTransparentImage : public TImage {
+  public:
+    using TImage::TImage;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QImage& picture = Picture();
+        if (picture.isNull()) return;
+        QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
+        const QRgb clear = picture.pixel(0, picture.height() - 1);
+        for (int y = 0; y < shown.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+            for (int x = 0; x < shown.width(); ++x)
+                if (line[x] == clear) line[x] = 0;
+        }
+        QPainter painter(this);
+        const QRect area = event->rect() & shown.rect();
+        painter.drawImage(area.topLeft(), shown, area);
+    }
+};
+
+const QStringList kDescription = {
+    QStringLiteral("This utility helps you obtain the value of different resistors from their "
+                   "color codes, to "),
+    QStringLiteral("easily identify the colors from resistors in a picture and to find out the "
+                   "values of the "),
+    QStringLiteral("SMD-type resistors. You can also calculate the total resistance of a circuit "
+                   "made of two "),
+    QStringLiteral("resistors connected in series or in parallel."),
+};
+
+const QString kChecking = QStringLiteral("Checking");
+
+} // namespace
+
 void TForm3::CreateAboutPage() {
+    const QFont font = CalibriFont(16);
+
+    Image21 = new TTransparentImage(Panel5);
+    Image21->SetPicture(QImage(QStringLiteral(":/pictures/icon.png")));
+    Place(Image21, 72, 56, 64, 64, QStringLiteral("Bandwise icon"));
+
     Label52 = new TLabel(Panel5, QStringLiteral("Bandwise"), CalibriFont(21, true), 170, 60);
     Label52->SetFontColor(qRgb(0x1E, 0x37, 0x66));
+    Label53 = new TLabel(Panel5, QStringLiteral("Copyright © 2024 Corvane. All rights reserved."),
+                         font, 172, 96);
+
+    Memo1 = new TMemo(Panel5, kDescription, font);
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Base, QColor(0xE9, 0xEC, 0xEF));
+    palette.setColor(QPalette::Text, QColor(0x59, 0x36, 0x85));
+    Memo1->setPalette(palette);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Place(Memo1, 72, 147, 585, 87, QStringLiteral("Description"));
+
+    Label54 = new TLabel(Panel5, QStringLiteral("Program help page"), font, 72, 281);
+    Button10 = new TButton(Panel5, QStringLiteral("Visit"), font);
+    Place(Button10, 243, 271, 121, 48, QStringLiteral("Visit"));
+    Button10->OnClick = [this] { Button10Click(); };
+
+    Label57 = new TLabel(Panel5, QStringLiteral("New version"), font, 74, 444);
+    Button1 = new TButton(Panel5, QStringLiteral("Check"), font);
+    Place(Button1, 243, 433, 121, 48, QStringLiteral("Check"));
+    Button1->OnClick = [this] { Button1Click(); };
+
+    QWidget::setTabOrder(Button10, Button1);
+}
+
+void TForm3::Button10Click() {
+    Platform::OpenWebAddress(WebSiteAddress() + "/bandwise.htm");
+}
+
+void TForm3::Button1Click() {
+    const QString reply = HttpGetText(WebSiteAddress() + "/bwv.txt");
+    // A two-character reply that is no number throws to the general report.
+    switch (JudgeVersionReply(reply, VersionText)) {
+    case uvWebsiteError:
+        Platform::ShowMessage(QStringLiteral("Website error! Check again later."), kChecking,
+                              Platform::MessageButtons::Ok);
+        break;
+    case uvUpToDate:
+        Platform::ShowMessage(QStringLiteral("No new version available!"), kChecking,
+                              Platform::MessageButtons::Ok);
+        break;
+    case uvNewVersion:
+        if (Platform::ShowMessage(QStringLiteral("A new program version is available!\n\r"
+                                                 "Do you want to download it now?"),
+                                  kChecking,
+                                  Platform::MessageButtons::YesNo) == Platform::MessageAnswer::Yes)
+            Platform::OpenWebAddress(WebSiteAddress() + "/download.htm");
+        break;
+    }
 }

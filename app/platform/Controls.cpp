@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 void Place(QWidget* control, int left, int top, int width, int height,
            const QString& accessibleName) {
@@ -149,9 +152,12 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringL
         group_->addButton(button, i);
         layout->addWidget(button, i % rows, i / rows);
         buttons_.push_back(button);
+        // Tab stops at the chosen item only; the arrow keys move between items.
+        button->setFocusPolicy(Qt::ClickFocus);
         // toggled(true) fires once per change of selection, and not when the
         // selected item is clicked again.
-        QObject::connect(button, &QRadioButton::toggled, this, [this](bool on) {
+        QObject::connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
+            button->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
             if (on && OnClick) Platform::RunHandler(OnClick);
         });
     }
@@ -163,13 +169,19 @@ void TRadioGroup::SetItemIndex(int index) { buttons_.at(static_cast<size_t>(inde
 
 // ---- TMemo, TScrollBox -----------------------------------------------------
 
-TMemo::TMemo(QWidget* parent, const QStringList& lines, const QFont& font)
-    : QPlainTextEdit(parent) {
+TMemo::TMemo(QWidget* parent, const QStringList& lines, const QFont& font) : QTextEdit(parent) {
     setFont(font);
     setReadOnly(true);
+    setAcceptRichText(false);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::Box);
+    document()->setDocumentMargin(2);
     setPlainText(lines.join('\n'));
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(QFontMetrics(font).height(), QTextBlockFormat::FixedHeight);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spacing);
 }
 
 TScrollBox::TScrollBox(QWidget* parent, TImage* content) : QScrollArea(parent) {

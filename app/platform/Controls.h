@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <cstdint>
@@ -124,8 +124,9 @@ private:
     std::vector<QRadioButton*> buttons_;
 };
 
-// A read-only multi-line text.
-class TMemo : public QPlainTextEdit {
+// A read-only multi-line plain text. Lines are spaced by the font's height
+// without its extra leading, as in a native edit box.
+class TMemo : public QTextEdit {
 public:
     TMemo(QWidget* parent, const QStringList& lines, const QFont& font);
 };

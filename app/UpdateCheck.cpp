@@ -1,0 +1,10 @@
+#include "app/UpdateCheck.h"
+
+#include "app/NumberText.h"
+
+TUpdateVerdict JudgeVersionReply(const QString& reply, const QString& versionText) {
+    if (reply.size() != 2) return uvWebsiteError;
+    const double current = ParseNumberOrThrow(versionText);
+    const double latest = ParseNumberOrThrow(reply);
+    return latest > current ? uvNewVersion : uvUpToDate;
+}

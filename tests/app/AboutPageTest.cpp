@@ -1,0 +1,269 @@
+// The Help / About page: its controls, "Visit", and the update check against
+// a small HTTP server of the test's own on 127.0.0.1.
+#include "../support/UiTest.h"
+
+#include "app/WebSite.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Answers each request with whatever `serve` writes to the socket; it runs in
+// the same event loop as the check itself.
+class TinyHttpServer {
+  public:
+    using Serve = std::function<void(QTcpSocket*, const QByteArray& path)>;
+
+    explicit TinyHttpServer(Serve serve) : serve_(std::move(serve)) {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray& request = requests_[socket];
+                    request += socket->readAll();
+                    if (!request.endsWith("\r\n\r\n")) return;
+                    const QList<QByteArray> line = request.left(request.indexOf('\r')).split(' ');
+                    requestLines << QString::fromLatin1(line.value(0) + ' ' + line.value(1));
+                    serve_(socket, line.value(1));
+                });
+            }
+        });
+    }
+
+    QString Address() const {
+        return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+    }
+
+    QStringList requestLines; // "GET /bwv.txt" for each request seen
+
+  private:
+    QTcpServer server_;
+    Serve serve_;
+    std::map<QTcpSocket*, QByteArray> requests_;
+};
+
+void Respond(QTcpSocket* socket, const QByteArray& status, const QByteArray& body,
+             const QByteArray& headers = {}) {
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" +
+                  body);
+    socket->disconnectFromHost();
+}
+
+TinyHttpServer::Serve Reply(const QByteArray& body) {
+    return [body](QTcpSocket* socket, const QByteArray&) { Respond(socket, "200 OK", body); };
+}
+
+class About : public UiTest {
+  protected:
+    void TearDown() override {
+        WebSiteAddress() = savedAddress_;
+        WebRequestTimeLimitMs() = savedLimit_;
+        UiTest::TearDown();
+    }
+
+    // Clicks "Check" with the web site at `address`; returns the time it took.
+    qint64 Check(const QString& address) {
+        TForm3& f = Form();
+        Click(f.SpeedButton31);
+        WebSiteAddress() = address;
+        QElapsedTimer clock;
+        clock.start();
+        Click(f.Button1);
+        return clock.elapsed();
+    }
+
+    void ExpectOneBox(const QString& text) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, text);
+        EXPECT_EQ(messages[0].caption, "Checking");
+        EXPECT_EQ(messages[0].buttons, Platform::MessageButtons::Ok);
+        EXPECT_TRUE(errorReports.isEmpty());
+        EXPECT_TRUE(openedAddresses.isEmpty());
+    }
+
+  private:
+    QString savedAddress_ = WebSiteAddress();
+    int savedLimit_ = WebRequestTimeLimitMs();
+};
+
+const QString kWebsiteError = QStringLiteral("Website error! Check again later.");
+const QString kNoNewVersion = QStringLiteral("No new version available!");
+const QString kQuestion =
+    QStringLiteral("A new program version is available!\n\rDo you want to download it now?");
+
+TEST_F(About, VersionFilesAreJudgedByTheirTwoCharacters) {
+    const std::pair<QByteArray, QString> cases[] = {
+        {"11", kNoNewVersion}, {"10", kNoNewVersion},     {"09", kNoNewVersion},
+        {" 9", kNoNewVersion}, {"11\r\n", kWebsiteError}, {"11\n", kWebsiteError},
+        {"1", kWebsiteError},  {"", kWebsiteError},       {"<html>12</html>", kWebsiteError},
+    };
+    for (const auto& [body, expected] : cases) {
+        messages.clear();
+        TinyHttpServer server(Reply(body));
+        Check(server.Address());
+        EXPECT_EQ(server.requestLines, QStringList{"GET /bwv.txt"}) << body.toStdString();
+        ExpectOneBox(expected);
+        if (HasFailure()) FAIL() << "reply " << body.toStdString();
+    }
+}
+
+TEST_F(About, ANewerVersionOffersTheDownloadPage) {
+    TinyHttpServer server(Reply("12"));
+    nextAnswer = Platform::MessageAnswer::No;
+    Check(server.Address());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, kQuestion);
+    EXPECT_EQ(messages[0].caption, "Checking");
+    EXPECT_EQ(messages[0].buttons, Platform::MessageButtons::YesNo);
+    EXPECT_TRUE(openedAddresses.isEmpty());
+
+    nextAnswer = Platform::MessageAnswer::Yes;
+    Click(Form().Button1);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(openedAddresses, QStringList{server.Address() + "/download.htm"});
+    EXPECT_TRUE(errorReports.isEmpty());
+}
+
+TEST_F(About, AReplyThatIsNoNumberGoesToTheErrorReport) {
+    TinyHttpServer server(Reply("ab"));
+    Check(server.Address());
+    EXPECT_EQ(errorReports, QStringList{"'ab' is not a valid floating point value."});
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(About, FailedRequestsAreWebsiteErrors) {
+    const std::pair<const char*, TinyHttpServer::Serve> cases[] = {
+        {"not found", [](QTcpSocket* s, const QByteArray&) { Respond(s, "404 Not Found", "12"); }},
+        {"server error", [](QTcpSocket* s, const QByteArray&) { Respond(s, "500 Oops", "12"); }},
+        {"redirect",
+         [](QTcpSocket* s, const QByteArray& path) {
+             if (path == "/bwv.txt")
+                 Respond(s, "302 Found", "12", "Location: /latest.txt\r\n");
+             else
+                 Respond(s, "200 OK", "12");
+         }},
+        {"closed without reply", [](QTcpSocket* s, const QByteArray&) { s->abort(); }},
+    };
+    for (const auto& [name, serve] : cases) {
+        messages.clear();
+        TinyHttpServer server(serve);
+        Check(server.Address());
+        // Only the version file is asked for: no redirect is followed. (Qt may
+        // ask once more when a connection closes without a reply.)
+        EXPECT_FALSE(server.requestLines.isEmpty()) << name;
+        for (const QString& line : server.requestLines)
+            EXPECT_EQ(line, "GET /bwv.txt") << name;
+        ExpectOneBox(kWebsiteError);
+        if (HasFailure()) FAIL() << name;
+    }
+}
+
+TEST_F(About, ARefusedConnectionIsAWebsiteError) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    Check(address);
+    ExpectOneBox(kWebsiteError);
+}
+
+TEST_F(About, ASiteThatNeverAnswersMeetsTheTimeLimit) {
+    EXPECT_GE(WebRequestTimeLimitMs(), 10000); // the program's own limit is generous
+    WebRequestTimeLimitMs() = 300;
+    TinyHttpServer server([](QTcpSocket*, const QByteArray&) {}); // reads, never answers
+    const qint64 took = Check(server.Address());
+    ExpectOneBox(kWebsiteError);
+    EXPECT_GE(took, 250);
+    EXPECT_LT(took, 3000);
+}
+
+TEST_F(About, AnEndlessReplyIsCutOff) {
+    WebRequestTimeLimitMs() = 10000;
+    qint64 sent = 0;
+    TinyHttpServer server([&sent](QTcpSocket* socket, const QByteArray&) {
+        // No length: the body would last until the connection closes.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+        auto more = [socket, &sent] {
+            if (socket->state() != QAbstractSocket::ConnectedState || sent > (64 << 20)) return;
+            sent += socket->write(QByteArray(16384, '1'));
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+    });
+    const qint64 took = Check(server.Address());
+    ExpectOneBox(kWebsiteError);
+    EXPECT_LT(took, 5000); // ended by the cap, not by the time limit
+    EXPECT_LT(sent, 8 << 20);
+}
+
+TEST_F(About, VisitOpensTheHelpPage) {
+    TForm3& f = Form();
+    Click(f.SpeedButton31);
+    WebSiteAddress() = QStringLiteral("http://example.invalid");
+    Click(f.Button10);
+    EXPECT_EQ(openedAddresses, QStringList{"http://example.invalid/bandwise.htm"});
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(About, ThePagePresentsTheProgram) {
+    TForm3& f = Form();
+    Click(f.SpeedButton31);
+    const std::pair<QWidget*, QRect> places[] = {{f.Image21, {72, 56, 64, 64}},
+                                                 {f.Memo1, {72, 147, 585, 87}},
+                                                 {f.Button10, {243, 271, 121, 48}},
+                                                 {f.Button1, {243, 433, 121, 48}}};
+    for (const auto& [control, rect] : places) {
+        EXPECT_EQ(control->parentWidget(), f.Panel5);
+        EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
+    }
+    EXPECT_EQ(f.Label53->pos(), QPoint(172, 96));
+    EXPECT_TRUE(f.Label53->text().startsWith("Copyright"));
+    EXPECT_EQ(f.Label54->text(), "Program help page");
+    EXPECT_EQ(f.Label54->pos(), QPoint(72, 281));
+    EXPECT_EQ(f.Label57->text(), "New version");
+    EXPECT_EQ(f.Label57->pos(), QPoint(74, 444));
+    EXPECT_EQ(f.Button10->text(), "Visit");
+    EXPECT_EQ(f.Button1->text(), "Check");
+
+    EXPECT_EQ(f.Memo1->toPlainText(),
+              "This utility helps you obtain the value of different resistors from their color "
+              "codes, to \n"
+              "easily identify the colors from resistors in a picture and to find out the values "
+              "of the \n"
+              "SMD-type resistors. You can also calculate the total resistance of a circuit made "
+              "of two \n"
+              "resistors connected in series or in parallel.");
+    // All four lines show, none wrapped or cut off.
+    EXPECT_EQ(f.Memo1->document()->lineCount(), 4);
+    EXPECT_LE(f.Memo1->document()->size().height(), f.Memo1->viewport()->height());
+    EXPECT_TRUE(f.Memo1->isReadOnly());
+    EXPECT_EQ(f.Memo1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(f.Memo1->palette().color(QPalette::Base), QColor(0xE9, 0xEC, 0xEF));
+    EXPECT_EQ(f.Memo1->palette().color(QPalette::Text), QColor(0x59, 0x36, 0x85));
+
+    // The icon's background colour is left out: the page shows through.
+    EXPECT_EQ(f.Image21->Pixel(0, 63), 0xF0F0F0u);
+    const QImage shown = f.Panel5->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(72, 56 + 63)), QColor(0xDE, 0xDE, 0xDE));
+    EXPECT_EQ(QColor(shown.pixel(72 + 32, 56 + 8)), QColor(f.Image21->Picture().pixel(32, 8)));
+
+    QApplication::setActiveWindow(&f);
+    f.Button10->setFocus();
+    QTest::keyClick(f.Button10, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Button1);
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// The Series / Parallel page in the window: totals, the key filter, failures.
+#include "../support/UiTest.h"
+
+#include "app/NumberText.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTest>
+
+// Readable failures for texts with Ω.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+enum { mOhm, Ohm, kOhm, MOhm, GOhm };
+
+struct TotalCase {
+    const char* r1;
+    int unit1;
+    const char* r2;
+    int unit2;
+    bool series;
+    const char* total;
+    char separator = '.';
+};
+
+const TotalCase kTotals[] = {
+    {"0", Ohm, "0", Ohm, true, "0 Ω"},
+    {"0", Ohm, "0", Ohm, false, "0 Ω"},
+    {"100", Ohm, "50", Ohm, true, "150 Ω"},
+    {"100", Ohm, "50", Ohm, false, "33.333 Ω"},
+    {"100", Ohm, "50", Ohm, false, "33,333 Ω", ','},
+    {"4.7", kOhm, "4.7", kOhm, false, "2.35 kΩ"},
+    {"4,7", kOhm, "4,7", kOhm, false, "2,35 kΩ", ','},
+    {"4.7", kOhm, "4,7", kOhm, false, "Error", ','},
+    {"0.5", Ohm, "0.25", Ohm, true, "750 mΩ"},
+    {"1", MOhm, "0", Ohm, true, "1 MΩ"},
+    {"1", MOhm, "0", Ohm, false, "0 Ω"},
+    {"1", Ohm, "1", GOhm, false, "1000 mΩ"}, // just under 1 Ω, rounds to 1000
+    {"999.996", Ohm, "0", Ohm, true, "1000 Ω"},
+    {"123.125", Ohm, "0", Ohm, true, "123.13 Ω"},
+    {"100000", GOhm, "0", Ohm, true, "1E5 GΩ"},
+    {"1E-5", mOhm, "0", Ohm, true, "1E-5 mΩ"},
+    {"-5", Ohm, "0", Ohm, true, "-5000 mΩ"}, // pasted: the keyboard cannot type "-"
+    {"1", kOhm, "500", Ohm, true, "1.5 kΩ"}, // units apply independently
+    {"999", MOhm, "1", MOhm, true, "1 GΩ"},
+    {"1E200", GOhm, "1E200", GOhm, false, "5E199 GΩ"},
+    {"", Ohm, "5", Ohm, true, "Error"},
+    {".", Ohm, "5", Ohm, true, "5 Ω"},
+    {"5.", Ohm, "007", Ohm, true, "12 Ω"},
+    {"1", Ohm, "1.5.2", Ohm, true, "Error"},
+    {"-", Ohm, "1", Ohm, true, "Error"},
+    {"1E400", Ohm, "1", Ohm, true, "Error"},
+};
+
+class SeriesParallel : public UiTest {
+  protected:
+    // The texts arrive as pasted text would; units and circuit type through
+    // the radio groups, so their handlers run.
+    static void Calculate(TForm3& f, const char* r1, int unit1, const char* r2, int unit2,
+                          bool series) {
+        f.Edit15->setText(QString::fromUtf8(r1));
+        f.Edit16->setText(QString::fromUtf8(r2));
+        f.RadioGroup4->SetItemIndex(unit1);
+        f.RadioGroup5->SetItemIndex(unit2);
+        f.RadioGroup6->SetItemIndex(series ? 0 : 1);
+        Click(f.Button8);
+    }
+};
+
+TEST_F(SeriesParallel, CalculateShowsTheTotalWithItsUnit) {
+    TForm3& f = Form();
+    Click(f.SpeedButton30);
+    for (const TotalCase& c : kTotals) {
+        SetDecimalSeparatorForTesting(QChar(c.separator));
+        f.Edit17->setText(QStringLiteral("stale"));
+        Calculate(f, c.r1, c.unit1, c.r2, c.unit2, c.series);
+        EXPECT_EQ(f.Edit17->text(), QString::fromUtf8(c.total))
+            << c.r1 << " [" << c.unit1 << "] " << (c.series ? "+ " : "|| ") << c.r2 << " ["
+            << c.unit2 << "] sep " << c.separator;
+    }
+    EXPECT_TRUE(errorReports.isEmpty());
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SeriesParallel, StartsAtZeroInOhmsInSeries) {
+    TForm3& f = Form();
+    EXPECT_TRUE(f.SeriesMode);
+    EXPECT_EQ(f.R1Unit, 1);
+    EXPECT_EQ(f.R2Unit, 1);
+    for (TEdit* edit : {f.Edit15, f.Edit16, f.Edit17})
+        EXPECT_EQ(edit->text(), "0");
+    Click(f.Button8);
+    EXPECT_EQ(f.Edit17->text(), "0 Ω");
+}
+
+TEST_F(SeriesParallel, ChoicesWaitForCalculate) {
+    TForm3& f = Form();
+    Click(f.SpeedButton30);
+    Calculate(f, "100", Ohm, "50", Ohm, true);
+    ASSERT_EQ(f.Edit17->text(), "150 Ω");
+
+    // Clicks on the items, as the user makes them.
+    Click(f.RadioGroup4->Item(kOhm));
+    Click(f.RadioGroup5->Item(MOhm));
+    Click(f.RadioGroup6->Item(1));
+    f.Edit15->setText("7");
+    EXPECT_EQ(f.R1Unit, kOhm);
+    EXPECT_EQ(f.R2Unit, MOhm);
+    EXPECT_FALSE(f.SeriesMode);
+    EXPECT_EQ(f.Edit17->text(), "150 Ω");
+
+    Click(f.Button8);
+    EXPECT_EQ(f.Edit17->text(), "6.999 kΩ"); // 7 kΩ ∥ 50 MΩ
+    Click(f.RadioGroup6->Item(0));
+    EXPECT_TRUE(f.SeriesMode);
+    Click(f.Button8);
+    EXPECT_EQ(f.Edit17->text(), "50.007 MΩ");
+}
+
+TEST_F(SeriesParallel, OverflowIsReportedAndTheTotalKept) {
+    TForm3& f = Form();
+    const struct {
+        const char *r1, *r2;
+        int unit1;
+        bool series;
+    } overflows[] = {
+        {"1E300", "0", GOhm, true},   // the value times its unit
+        {"1E300", "1", GOhm, false},  // also in parallel
+        {"1E308", "1E308", Ohm, true} // the series sum
+    };
+    for (const auto& c : overflows) {
+        Calculate(f, "100", Ohm, "50", Ohm, true);
+        ASSERT_EQ(f.Edit17->text(), "150 Ω");
+        errorReports.clear();
+        Calculate(f, c.r1, c.unit1, c.r2, Ohm, c.series);
+        EXPECT_EQ(errorReports, QStringList{"Floating point overflow."}) << c.r1 << " " << c.r2;
+        EXPECT_EQ(f.Edit17->text(), "150 Ω") << c.r1 << " " << c.r2;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+void PressKey(QWidget* control, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+}
+
+TEST_F(SeriesParallel, EditsTakeOnlyDigitsAndPoints) {
+    TForm3& f = Form();
+    Click(f.SpeedButton30);
+    Type(f.Edit15, "4a.,-7 \r\bZ.");
+    EXPECT_EQ(f.Edit15->text(), "04.7.");
+    EXPECT_EQ(beeps, 7);
+
+    Type(f.Edit16, "12");
+    f.Edit16->setCursorPosition(0);
+    PressKey(f.Edit16, Qt::Key_Delete); // keys without a character are not filtered
+    PressKey(f.Edit16, Qt::Key_End);
+    EXPECT_EQ(f.Edit16->text(), "12");
+    EXPECT_EQ(f.Edit16->cursorPosition(), 2);
+    EXPECT_EQ(beeps, 7);
+
+    Type(f.Edit17, "x5"); // the total beeps for letters too, and takes nothing
+    EXPECT_EQ(f.Edit17->text(), "0");
+    EXPECT_EQ(beeps, 8);
+
+    Click(f.Button8);
+    EXPECT_EQ(f.Edit17->text(), "Error"); // "04.7." does not read
+}
+
+// The window's key handler sees each character first, whichever page shows.
+// Needs the SMD page's keyboard entry.
+TEST_F(SeriesParallel, TypingAlsoFeedsTheSmdCode) {
+    TForm3& f = Form();
+    Click(f.SpeedButton30);
+    f.Edit15->setText("");
+    Type(f.Edit15, "4");
+    EXPECT_EQ(f.Edit15->text(), "4");
+    EXPECT_EQ(f.SmdCode, "4");
+    Type(f.Edit15, "\b");
+    EXPECT_EQ(f.Edit15->text(), "4");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(f.SmdCode, "");
+}
+
+TEST_F(SeriesParallel, ControlsSitWhereTheyBelong) {
+    TForm3& f = Form();
+    Click(f.SpeedButton30);
+    const std::pair<QWidget*, QRect> places[] = {
+        {f.Image12, {21, 57, 250, 250}},      {f.Image20, {21, 373, 250, 250}},
+        {f.Edit15, {294, 55, 107, 27}},       {f.Edit16, {294, 135, 107, 27}},
+        {f.Edit17, {294, 207, 107, 27}},      {f.RadioGroup4, {407, 32, 282, 58}},
+        {f.RadioGroup5, {407, 112, 282, 58}}, {f.Button8, {427, 197, 121, 48}},
+        {f.RadioGroup6, {294, 270, 89, 125}}};
+    for (const auto& [control, rect] : places) {
+        EXPECT_EQ(control->parentWidget(), f.Panel4) << control->accessibleName().toStdString();
+        EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
+    }
+    const std::pair<TLabel*, QString> labels[] = {{f.Label47, "Series"},
+                                                  {f.Label48, "Parallel"},
+                                                  {f.Label49, "R1"},
+                                                  {f.Label50, "R2"},
+                                                  {f.Label51, "R Total"}};
+    for (const auto& [label, caption] : labels)
+        EXPECT_EQ(label->text(), caption);
+    EXPECT_EQ(f.Label48->pos(), QPoint(124, 348));
+    EXPECT_EQ(f.Label51->pos(), QPoint(294, 182));
+
+    EXPECT_EQ(f.Edit15->accessibleName(), "R1");
+    EXPECT_EQ(f.Edit16->accessibleName(), "R2");
+    EXPECT_EQ(f.Edit17->accessibleName(), "R Total");
+    for (TEdit* edit : {f.Edit15, f.Edit16, f.Edit17}) {
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0x18, 0x44, 0x8B));
+        EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+    EXPECT_FALSE(f.Edit15->isReadOnly());
+    EXPECT_TRUE(f.Edit17->isReadOnly());
+
+    EXPECT_EQ(f.RadioGroup4->title(), "Units");
+    for (int i = 0; i < 5; ++i) {
+        const QString unit = QStringList{"mΩ", "Ω", "kΩ", "MΩ", "GΩ"}[i];
+        EXPECT_EQ(f.RadioGroup4->Item(i)->text(), unit);
+        EXPECT_EQ(f.RadioGroup5->Item(i)->text(), unit);
+        // Five columns: every item on one row, inside the group.
+        EXPECT_EQ(f.RadioGroup4->Item(i)->y(), f.RadioGroup4->Item(0)->y());
+        EXPECT_TRUE(f.RadioGroup4->rect().contains(f.RadioGroup4->Item(i)->geometry()));
+    }
+    EXPECT_EQ(f.RadioGroup4->ItemIndex(), 1);
+    EXPECT_EQ(f.RadioGroup6->title(), "Circuit type");
+    EXPECT_EQ(f.RadioGroup6->Item(1)->text(), "Parallel");
+    EXPECT_EQ(f.RadioGroup6->ItemIndex(), 0);
+    EXPECT_EQ(f.Button8->text(), "Calculate");
+
+    EXPECT_EQ(f.Image12->Picture().size(), QSize(250, 250));
+    EXPECT_NE(f.Image12->Picture(), f.Image20->Picture());
+}
+
+TEST_F(SeriesParallel, TabFollowsThePageOrder) {
+    TForm3& f = Form();
+    Click(f.SpeedButton30);
+    QApplication::setActiveWindow(&f);
+    f.Edit15->setFocus();
+    const QWidget* expected[] = {f.RadioGroup4->Item(1), f.Edit17, f.Edit16, f.RadioGroup5->Item(1),
+                                 f.RadioGroup6->Item(0), f.Button8};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
+    }
+    // Within a group the arrow keys choose, and Tab then stops at the new choice.
+    f.Edit16->setFocus();
+    QTest::keyClick(f.Edit16, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), f.RadioGroup5->Item(kOhm));
+    EXPECT_EQ(f.R2Unit, kOhm);
+    f.Edit16->setFocus();
+    QTest::keyClick(f.Edit16, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.RadioGroup5->Item(kOhm));
+}
+
+} // namespace
