@@ -10,6 +10,29 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+bool Save(const QImage& picture, const QString& path) {
+    if (picture.save(path, "PNG")) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The icon's background colour (that of its bottom-left pixel) made
+// transparent, as the About page shows it.
+QImage WithClearBackground(const QImage& icon) {
+    QImage clear = icon.convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = icon.pixel(0, icon.height() - 1);
+    for (int y = 0; y < clear.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(clear.scanLine(y));
+        for (int x = 0; x < clear.width(); ++x)
+            if (line[x] == background) line[x] = qRgba(0, 0, 0, 0);
+    }
+    return clear;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
@@ -34,11 +57,13 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, draw] : pictures) {
         const QImage picture = draw().convertToFormat(QImage::Format_RGB888);
-        const QString path = folder + '/' + QLatin1String(name) + ".png";
-        if (!picture.save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (!Save(picture, folder + '/' + QLatin1String(name) + ".png")) return 1;
+    }
+    // The desktop's icons, installed into the icon theme rather than embedded.
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        if (!Save(WithClearBackground(DrawIcon(size)),
+                  folder + QStringLiteral("/icon-%1.png").arg(size)))
             return 1;
-        }
     }
     return 0;
 }

@@ -1,0 +1,248 @@
+"""Acceptance tests in a real X server: the program is driven with real mouse
+presses and key strokes and read through its accessibility interface.
+
+Usage: acceptance.py PROGRAM TEST
+"""
+
+import sys
+import time
+
+import harness
+from harness import (Failure, application, centre, expect_text, extents, find, role, showing,
+                     text_of, wait_for, walk)
+
+
+class Program:
+    """One running instance and its window as a screen reader sees it."""
+
+    def __init__(self, session):
+        self.session = session
+        self.process = session.start_program()
+        self.app = application(self.process.pid)
+        self.window = wait_for("the main window", lambda: next(
+            (w for w in self.app if w is not None and w.name == "Bandwise" and showing(w)), None))
+
+    def control(self, name, roles=None, within=None):
+        return find(within or self.window, name, roles)
+
+    def page(self, name):
+        """Shows a page with its navigation button and returns the page."""
+        self.press(self.control(name, {"push button"}))
+        return wait_for(f"the page {name!r}", lambda: next(
+            (p for p in self.window if p is not None and p.name == name and role(p) != "push button"
+             and showing(p)), None))
+
+    def press(self, node):
+        self.session.click(*centre(node))
+
+    def press_at(self, node, x, y):
+        """A press at a point given in the control's own coordinates."""
+        left, top, _, _ = extents(node)
+        self.session.click(left + x, top + y)
+
+    def enter(self, field, text):
+        """Replaces a field's text by typing, as a user does."""
+        self.press(field)
+        wait_for(f"the focus in {field.name!r}",
+                 lambda: field.getState().contains(harness.pyatspi.STATE_FOCUSED))
+        # Ctrl+A would reach the key filter as a character; these keys do not.
+        self.session.key("End", "shift+Home")
+        self.session.type(text)
+        expect_text(field, text)
+
+
+def nearest(color, palette):
+    return min(palette, key=lambda c: sum((a - b) ** 2 for a, b in zip(color, palette[c])))
+
+
+# ---- the tests -------------------------------------------------------------
+
+def color_code(session):
+    """Four bands picked on the swatches: value, E-series and the painted bands."""
+    program = Program(session)
+    page = program.control("Color Code", {"filler"})
+    program.press(program.control("4-band", {"radio button"}, page))
+    rows = [program.control(name, {"filler"}, page)
+            for name in ("First Digit", "Second Digit", "Multiplier", "Tolerance")]
+
+    # The twelve swatch colours as the screen shows them in the 300-pixel row.
+    shot = session.screenshot()
+    left, top, width, _ = extents(rows[2])
+    if width != 300:
+        raise Failure(f"the multiplier row is {width} pixels wide")
+    palette = {c: shot.pixel(left + 25 * (c - 1) + 12, top + 5) for c in range(1, 13)}
+    if len(set(palette.values())) != 12:
+        raise Failure(f"the swatch row does not show twelve colours: {palette}")
+
+    # Yellow, violet, red, gold: 4.7 kΩ, 5 %.
+    picks = [5, 8, 3, 11]
+    resistor = program.control("Resistor", {"filler"}, page)
+    band_left = [148, 185, 215, 296]  # where each band is drawn on the resistor
+    band_top = [111, 117, 117, 117]
+    rx, ry, _, _ = extents(resistor)
+    body = [shot.pixel(rx + x + 10, ry + y + 2) for x, y in zip(band_left, band_top)]
+    for row, color in zip(rows, picks):
+        program.press_at(row, 25 * (color - 1) + 12, 30)
+
+    fields = {name: program.control(name, {"text"}, page)
+              for name in ("Value", "Tolerance", "E 24:", "E 48:")}
+    expect_text(fields["Value"], "4.7 kΩ")
+    expect_text(fields["Tolerance"], "5 %")
+    expect_text(fields["E 24:"], "4.7 kΩ")
+    expect_text(fields["E 48:"], "4.64 kΩ")
+
+    # Each band is painted at its place, in the picked colour, over the bare body.
+    time.sleep(0.2)
+    shot = session.screenshot()
+    for i, color in enumerate(picks):
+        seen = shot.pixel(rx + band_left[i] + 10, ry + band_top[i] + 2)
+        if seen == body[i] or nearest(seen, palette) != color:
+            raise Failure(f"band {i + 1} shows {seen}, expected the colour of swatch {color} "
+                          f"{palette[color]} (bare body {body[i]})")
+
+
+def smd_keyboard(session):
+    """An SMD code typed while the Color Code page is shown is decoded on the SMD page."""
+    program = Program(session)
+    chip_before = chip_light_pixels(program)
+    program.page("Color Code")
+    session.type("472")
+    session.key("Return")
+    page = program.page("SMD Resistor")
+    expect_text(program.control("Value", {"text"}, page), "4.7 kΩ")
+    chip_after = chip_light_pixels(program)
+    if chip_before != 0 or chip_after < 200:
+        raise Failure(f"the code is not printed on the chip: {chip_before} light pixels before, "
+                      f"{chip_after} after")
+
+
+def chip_light_pixels(program):
+    """Light pixels inside the black body of the chip picture."""
+    page = program.page("SMD Resistor")
+    x, y, _, _ = extents(program.control("Chip", {"filler"}, page))
+    time.sleep(0.2)
+    shot = program.session.screenshot()
+    return sum(1 for px in range(x + 151, x + 351, 2) for py in range(y + 84, y + 212, 2)
+               if min(shot.pixel(px, py)) > 128)
+
+
+def series_parallel(session):
+    """Two values totalled in series, then in parallel."""
+    program = Program(session)
+    page = program.page("Series / Parallel")
+    program.enter(program.control("R1", {"text"}, page), "100")
+    program.enter(program.control("R2", {"text"}, page), "50")
+    total = program.control("R Total", {"text"}, page)
+    calculate = program.control("Calculate", {"push button"}, page)
+    program.press(calculate)
+    expect_text(total, "150 Ω")
+    program.press(program.control("Parallel", {"radio button"}, page))
+    program.press(calculate)
+    expect_text(total, "33.333 Ω")
+
+
+def about(session):
+    """The About page's title carries the name and the version."""
+    program = Program(session)
+    page = program.page("Help / About")
+    program.control("Bandwise 1.1", {"label"}, page)
+    if program.window.name != "Bandwise":
+        raise Failure(f"the window is called {program.window.name!r}")
+
+
+def second_start(session):
+    """A second start exits after its retry, without a window, and leaves the first alone."""
+    first = Program(session)
+    started = time.monotonic()
+    second = session.start_program()
+    while second.poll() is None:
+        if session.windows_of(second.pid):
+            raise Failure("the second start showed a window")
+        if time.monotonic() - started > 15:
+            raise Failure("the second start did not end")
+        time.sleep(0.1)
+    elapsed = time.monotonic() - started
+    if second.returncode != 0:
+        raise Failure(f"the second start ended with code {second.returncode}: "
+                      f"{second.stderr.read().decode(errors='replace')}")
+    if elapsed < 1.9:
+        raise Failure(f"the second start ended after {elapsed:.1f} s, without its retry")
+    if first.process.poll() is not None or not session.windows_of(first.process.pid):
+        raise Failure("the first instance lost its window")
+    # The first instance still answers.
+    program_value = first.control("Value", {"text"}, first.control("Color Code", {"filler"}))
+    expect_text(program_value, "0 Ω")
+
+
+INTERACTIVE = {"push button", "radio button", "text", "panel", "check box", "combo box",
+               "spin button", "slider", "toggle button"}
+
+
+def accessible_names(session):
+    """Every input, result field, button and radio item has a name to announce, and each
+    field's name is the caption shown beside it."""
+    program = Program(session)
+    # Six bands, so that every picker row is shown.
+    program.press(program.control("6-band", {"radio button"}))
+    problems = []
+    for name in ("Color Code", "Picture Analyzer", "SMD Resistor", "Series / Parallel",
+                 "Help / About"):
+        page = program.page(name)
+        if name == "SMD Resistor":  # shows the letter keys too
+            program.press(program.control("EIA-96", {"radio button"}, page))
+            find(page, "Z", {"push button"})
+        nodes = list(walk(page))
+        labels = [n for n in nodes if role(n) == "label" and n.name]
+        for node in nodes:
+            kind = role(node)
+            if kind in INTERACTIVE and not node.name.strip():
+                problems.append(f"{name}: a {kind} at {extents(node)} has no name")
+            if kind == "text" and node.name != "Description" and not any(
+                    label.name == node.name and beside(label, node) for label in labels):
+                problems.append(f"{name}: the field {node.name!r} has no caption of that text "
+                                f"beside it")
+        # A picker row is a row of swatches that takes presses: it is named by its caption.
+        for label in labels:
+            rows = [n for n in nodes if role(n) == "filler" and same_row(label, n)
+                    and extents(n)[2] >= 250]
+            for row in rows:
+                if row.name != label.name:
+                    problems.append(f"{name}: the picker row beside {label.name!r} is "
+                                    f"named {row.name!r}")
+    if problems:
+        raise Failure("\n".join(problems))
+
+
+def beside(label, field):
+    """The caption sits just above the field or just left of it."""
+    lx, ly, lw, lh = extents(label)
+    fx, fy, fw, fh = extents(field)
+    above = 0 <= fy - (ly + lh) <= 12 and lx < fx + fw and fx < lx + lw + 40
+    left = 0 <= fx - (lx + lw) <= 40 and abs((ly + lh / 2) - (fy + fh / 2)) <= 12
+    return above or left
+
+
+def same_row(label, node):
+    lx, ly, lw, lh = extents(label)
+    nx, ny, nw, nh = extents(node)
+    return ny <= ly and ly + lh <= ny + nh and nx > lx + lw
+
+
+TESTS = {f.__name__: f for f in (color_code, smd_keyboard, series_parallel, about, second_start,
+                                 accessible_names)}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in TESTS:
+        sys.exit(f"usage: {sys.argv[0]} PROGRAM {{{','.join(TESTS)}}}")
+    with harness.Session(sys.argv[1]) as session:
+        try:
+            TESTS[sys.argv[2]](session)
+        except Failure as failure:
+            print(f"FAILED: {failure}", file=sys.stderr)
+            sys.exit(1)
+    print("passed")
+
+
+if __name__ == "__main__":
+    main()
