@@ -57,7 +57,7 @@ void TForm3::CreateAboutPage() {
 
     Label52 = new TLabel(Panel5, QStringLiteral("Bandwise"), CalibriFont(21, true), 170, 60);
     Label52->SetFontColor(qRgb(0x1E, 0x37, 0x66));
-    Label53 = new TLabel(Panel5, QStringLiteral("Copyright © 2024 Corvane. All rights reserved."),
+    Label53 = new TLabel(Panel5, QStringLiteral("Copyright © 2026 Corvane. All rights reserved."),
                          font, 172, 96);
 
     Memo1 = new TMemo(Panel5, kDescription, font);

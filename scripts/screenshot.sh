@@ -27,7 +27,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 "$build/bandwise" &
 app=$!
 window=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --limit 1 --pid "$app" --name "^Bandwise$" 2>/dev/null || true)
   [ -n "$window" ] && break
   sleep 0.1
