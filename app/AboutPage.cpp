@@ -1,5 +1,6 @@
 // Help / About page: the program's icon, title, copyright and description,
 // the help page link and the update check.
+#include "app/StoredPicture.h"
 #include "app/Fonts.h"
 #include "app/TForm3.h"
 #include "app/UpdateCheck.h"
@@ -52,7 +53,7 @@ void TForm3::CreateAboutPage() {
     const QFont font = CalibriFont(16);
 
     Image21 = new TTransparentImage(Panel5);
-    Image21->SetPicture(QImage(QStringLiteral(":/pictures/icon.png")));
+    Image21->SetPicture(StoredPicture(QStringLiteral("icon")));
     Place(Image21, 72, 56, 64, 64, QStringLiteral("Bandwise icon"));
 
     Label52 = new TLabel(Panel5, QStringLiteral("Bandwise"), CalibriFont(21, true), 170, 60);

@@ -1,14 +1,36 @@
-// Writes every picture of the program as PNG into the folder given as the
-// first argument.
+// Writes every picture of the program into the folder given as the first
+// argument: as PNG, to look at, and as raw 32-bit pixels, which the program
+// embeds because it can use them at start without decoding.
 #include "Generator.h"
 
 #include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
+
+// "BWPX", width and height as 32-bit little-endian numbers, then the rows of
+// 0xFFRRGGBB pixels as QImage::Format_RGB32 holds them (app/StoredPicture.cpp).
+static bool WriteRaw(const QImage& picture, const QString& path) {
+    const QImage rgb32 = picture.convertToFormat(QImage::Format_RGB32);
+    QByteArray data("BWPX");
+    char size[8];
+    qToLittleEndian<quint32>(static_cast<quint32>(rgb32.width()), size);
+    qToLittleEndian<quint32>(static_cast<quint32>(rgb32.height()), size + 4);
+    data.append(size, 8);
+    for (int y = 0; y < rgb32.height(); ++y)
+        for (int x = 0; x < rgb32.width(); ++x) {
+            char pixel[4];
+            qToLittleEndian<quint32>(rgb32.pixel(x, y), pixel);
+            data.append(pixel, 4);
+        }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -34,8 +56,8 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, draw] : pictures) {
         const QImage picture = draw().convertToFormat(QImage::Format_RGB888);
-        const QString path = folder + '/' + QLatin1String(name) + ".png";
-        if (!picture.save(path, "PNG")) {
+        const QString path = folder + '/' + QLatin1String(name);
+        if (!picture.save(path + ".png", "PNG") || !WriteRaw(picture, path + ".bwp")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
