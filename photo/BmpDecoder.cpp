@@ -11,14 +11,26 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const QString& reason) { throw std::runtime_error(reason.toStdString()); }
+[[noreturn]] void Refuse(const QString& reason) {
+    throw std::runtime_error(reason.toStdString());
+}
 
-std::uint32_t LE16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
-std::uint32_t LE32(const std::uint8_t* p) { return LE16(p) | LE16(p + 2) << 16; }
+std::uint32_t LE16(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8;
+}
+std::uint32_t LE32(const std::uint8_t* p) {
+    return LE16(p) | LE16(p + 2) << 16;
+}
 
 constexpr QRgb kFill = 0xFF000000u; // black, for pixels the file does not give
 
-enum Compression : std::uint32_t { biRgb = 0, biRle8 = 1, biRle4 = 2, biBitfields = 3, biAlphaBitfields = 6 };
+enum Compression : std::uint32_t {
+    biRgb = 0,
+    biRle8 = 1,
+    biRle4 = 2,
+    biBitfields = 3,
+    biAlphaBitfields = 6
+};
 
 // Scales one masked channel to 0..255; masks need not be contiguous or byte wide.
 struct Channel {
@@ -55,7 +67,8 @@ Header ReadHeader(const std::uint8_t* d, std::size_t n, const TPictureLimits& li
     const std::size_t headerSize = LE32(d + 14);
     static constexpr std::array<std::size_t, 8> kHeaderSizes{12, 16, 40, 52, 56, 64, 108, 124};
     if (std::find(kHeaderSizes.begin(), kHeaderSizes.end(), headerSize) == kHeaderSizes.end())
-        Refuse(QStringLiteral("its header type (%1 bytes) is not a known BMP header").arg(headerSize));
+        Refuse(
+            QStringLiteral("its header type (%1 bytes) is not a known BMP header").arg(headerSize));
     if (n < 14 + headerSize) Refuse(QStringLiteral("the file ends inside its header"));
     const std::uint8_t* info = d + 14;
     if (headerSize == 12) { // OS/2 1.x: 16-bit sizes, 3-byte palette entries
@@ -79,7 +92,8 @@ Header ReadHeader(const std::uint8_t* d, std::size_t n, const TPictureLimits& li
         Refuse(QStringLiteral("%1 bits per pixel is not a BMP format").arg(h.bits));
     if (h.width <= 0 || h.height <= 0)
         Refuse(QStringLiteral("its size (%1 x %2) is not valid").arg(h.width).arg(h.height));
-    if (h.width > limits.MaxSide || h.height > limits.MaxSide || h.width * h.height > limits.MaxPixels)
+    if (h.width > limits.MaxSide || h.height > limits.MaxSide ||
+        h.width * h.height > limits.MaxPixels)
         Refuse(QStringLiteral("the picture is %1 x %2 pixels; pictures wider or taller than %3 "
                               "pixels or larger than %4 megapixels are not opened")
                    .arg(h.width)
@@ -111,7 +125,8 @@ Header ReadHeader(const std::uint8_t* d, std::size_t n, const TPictureLimits& li
         h.red = Channel(0xFF0000), h.green = Channel(0xFF00), h.blue = Channel(0xFF);
     }
     if (h.pixelStart < 14 + headerSize)
-        Refuse(QStringLiteral("its pixel data offset (%1) points into the header").arg(h.pixelStart));
+        Refuse(
+            QStringLiteral("its pixel data offset (%1) points into the header").arg(h.pixelStart));
     if (h.pixelStart >= n) Refuse(QStringLiteral("the file ends before its pixel data"));
     return h;
 }
@@ -136,7 +151,8 @@ bool DecodeRows(const std::uint8_t* d, std::size_t n, const Header& h,
                 const std::array<QRgb, 256>& palette, QImage& image) {
     const int width = int(h.width), height = int(h.height);
     const std::size_t rowBytes = ((std::size_t(width) * std::size_t(h.bits) + 31) / 32) * 4;
-    const std::size_t rowsInFile = std::min<std::size_t>((n - h.pixelStart) / rowBytes, std::size_t(height));
+    const std::size_t rowsInFile =
+        std::min<std::size_t>((n - h.pixelStart) / rowBytes, std::size_t(height));
     for (int r = 0; r < height; ++r) {
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(h.topDown ? r : height - 1 - r));
         if (std::size_t(r) >= rowsInFile) {
@@ -146,13 +162,16 @@ bool DecodeRows(const std::uint8_t* d, std::size_t n, const Header& h,
         const std::uint8_t* row = d + h.pixelStart + std::size_t(r) * rowBytes;
         switch (h.bits) {
         case 1:
-            for (int x = 0; x < width; ++x) out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+            for (int x = 0; x < width; ++x)
+                out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
             break;
         case 4:
-            for (int x = 0; x < width; ++x) out[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+            for (int x = 0; x < width; ++x)
+                out[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
             break;
         case 8:
-            for (int x = 0; x < width; ++x) out[x] = palette[row[x]];
+            for (int x = 0; x < width; ++x)
+                out[x] = palette[row[x]];
             break;
         case 16:
             for (int x = 0; x < width; ++x) {
@@ -161,7 +180,8 @@ bool DecodeRows(const std::uint8_t* d, std::size_t n, const Header& h,
             }
             break;
         case 24:
-            for (int x = 0; x < width; ++x) out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            for (int x = 0; x < width; ++x)
+                out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
             break;
         default:
             for (int x = 0; x < width; ++x) {
@@ -198,7 +218,7 @@ bool DecodeRle(const std::uint8_t* d, std::size_t n, const Header& h,
                 put(four ? ((i & 1) ? value & 15 : value >> 4) : value);
             x += int(count - shown);
             x = std::min(x, width); // past the edge nothing more is drawn in this row
-        } else if (value == 0) { // end of row
+        } else if (value == 0) {    // end of row
             x = 0;
             ++y;
         } else if (value == 1) { // end of picture

@@ -81,7 +81,8 @@ void TForm3::ResetPhotoBands() {
 
 void TForm3::UpdatePhotoResult() {
     TLabel* const markers[7] = {nullptr, Label41, Label42, Label43, Label44, Label45, Label46};
-    for (int p = 1; p <= 6; ++p) markers[p]->setVisible(PhotoBandChosen[size_t(p)]);
+    for (int p = 1; p <= 6; ++p)
+        markers[p]->setVisible(PhotoBandChosen[size_t(p)]);
     for (int p = 1; p <= 6; ++p) {
         if (!PhotoBandChosen[size_t(p)]) continue;
         const TBandColor color = PhotoBandColor[size_t(p)];
@@ -89,7 +90,8 @@ void TForm3::UpdatePhotoResult() {
         markers[p]->SetFontColor(color == bcBlack ? kMarkerOnBlack : kMarker);
     }
     PhotoChosenCount = 0;
-    for (int p = 1; p <= 6; ++p) PhotoChosenCount += PhotoBandChosen[size_t(p)] ? 1 : 0;
+    for (int p = 1; p <= 6; ++p)
+        PhotoChosenCount += PhotoBandChosen[size_t(p)] ? 1 : 0;
     if (PhotoChosenCount != PhotoBandCount) return;
     PhotoResult = DecodeBands(PhotoBandCount, PhotoBandColor.data());
     ShowPhotoResult();

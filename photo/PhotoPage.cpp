@@ -85,7 +85,7 @@ void TForm3::CreatePhotoPage() {
     TLabel** captions[6] = {&Label22, &Label31, &Label32, &Label33, &Label34, &Label35};
     TLabel** markers[6] = {&Label41, &Label42, &Label43, &Label44, &Label45, &Label46};
     static const char* const kFormCaptions[6] = {"First Digit", "Second Digit", "Multiplier",
-                                                 "Multiplier", "Multiplier", "Multiplier"};
+                                                 "Multiplier",  "Multiplier",   "Multiplier"};
     using Move = void (TForm3::*)(int, int);
     using Down = void (TForm3::*)(Qt::MouseButton, int, int);
     static constexpr Move kMoves[6] = {&TForm3::Image13MouseMove, &TForm3::Image14MouseMove,

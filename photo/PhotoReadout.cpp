@@ -8,7 +8,9 @@ void TForm3::Image11MouseMove(int X, int Y) {
     ShowPixelColor();
 }
 
-void TForm3::Image11MouseDown(Qt::MouseButton, int X, int Y) { Image11MouseMove(X, Y); }
+void TForm3::Image11MouseDown(Qt::MouseButton, int X, int Y) {
+    Image11MouseMove(X, Y);
+}
 
 // A swatch row reads its own picture, the whole strip, also where the row is
 // narrower than the strip.

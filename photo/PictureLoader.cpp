@@ -22,13 +22,16 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-[[noreturn]] void Refuse(const QString& reason) { throw std::runtime_error(reason.toStdString()); }
+[[noreturn]] void Refuse(const QString& reason) {
+    throw std::runtime_error(reason.toStdString());
+}
 
 QImage AllocatePicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) Refuse(QStringLiteral("there is not enough memory for its %1 x %2 pixels")
-                                   .arg(width)
-                                   .arg(height));
+    if (image.isNull())
+        Refuse(QStringLiteral("there is not enough memory for its %1 x %2 pixels")
+                   .arg(width)
+                   .arg(height));
     return image;
 }
 
@@ -43,9 +46,9 @@ TLoadedPicture DecodeJpeg(std::FILE* file, const std::uint8_t* data, std::size_t
     if (!decoder) Refuse(QString::fromUtf8(error));
     // Decoded straight into the picture the page shows: no second copy.
     TLoadedPicture result{AllocatePicture(info.width, info.height), info.bits_per_pixel, false};
-    const int status = bw_jpeg_read(decoder.get(), result.Image.bits(),
-                                    static_cast<std::size_t>(result.Image.bytesPerLine()), error,
-                                    sizeof error);
+    const int status =
+        bw_jpeg_read(decoder.get(), result.Image.bits(),
+                     static_cast<std::size_t>(result.Image.bytesPerLine()), error, sizeof error);
     if (status < 0) Refuse(QString::fromUtf8(error));
     result.Partial = status > 0;
     return result;
@@ -65,9 +68,12 @@ TLoadedPicture DecodePicture(const std::uint8_t* data, std::size_t size, TPictur
                              const TPictureLimits& limits) {
     if (size == 0) Refuse(QStringLiteral("the file is empty"));
     switch (type) {
-    case TPictureFileType::Bmp: return DecodeBmp(data, size, limits);
-    case TPictureFileType::Jpeg: return DecodeJpeg(nullptr, data, size, limits);
-    case TPictureFileType::Unknown: break;
+    case TPictureFileType::Bmp:
+        return DecodeBmp(data, size, limits);
+    case TPictureFileType::Jpeg:
+        return DecodeJpeg(nullptr, data, size, limits);
+    case TPictureFileType::Unknown:
+        break;
     }
     Refuse(QStringLiteral("it is neither a JPEG nor a BMP file"));
 }
@@ -97,13 +103,14 @@ TLoadedPicture LoadPictureFile(const QString& fileName, const TPictureLimits& li
         const uchar* mapped = file.map(0, size);
         if (mapped) return DecodeBmp(mapped, static_cast<std::size_t>(size), limits);
         // No pixel data beyond what the largest accepted picture could hold is read.
-        const QByteArray bytes = file.read(std::min<qint64>(size, limits.MaxPixels * 4 + (1 << 20)));
+        const QByteArray bytes =
+            file.read(std::min<qint64>(size, limits.MaxPixels * 4 + (1 << 20)));
         return DecodeBmp(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                          static_cast<std::size_t>(bytes.size()), limits);
     } catch (const std::exception& e) {
-        throw std::runtime_error(QStringLiteral("Cannot read the picture \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(fileName),
-                                          QString::fromUtf8(e.what()))
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot read the picture \"%1\": %2")
+                .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(e.what()))
+                .toStdString());
     }
 }

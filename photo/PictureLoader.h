@@ -22,7 +22,7 @@ struct TPictureLimits {
 };
 
 struct TLoadedPicture {
-    QImage Image;         // Format_RGB32
+    QImage Image;          // Format_RGB32
     int BitsPerPixel = 24; // as the file holds it
     bool Partial = false;  // the data ended early or was damaged; the rest is filled
 };

@@ -1,10 +1,13 @@
 #include "photo/jpeg_decode.h"
 
 #include <setjmp.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <jpeglib.h>
+
+/* after stdio.h, which they need */
 #include <jerror.h>
+#include <jpeglib.h>
 
 #define BW_INPUT_BUFFER 65536
 
@@ -41,7 +44,9 @@ struct bw_jpeg_decoder {
 
 static const JOCTET bw_fake_eoi[2] = {0xFF, JPEG_EOI};
 
-static void bw_init_source(j_decompress_ptr cinfo) { (void)cinfo; }
+static void bw_init_source(j_decompress_ptr cinfo) {
+    (void)cinfo;
+}
 
 /* Like libjpeg's stdio source: at the end of the data a fake EOI marker is
    handed out with a warning, so a cut-off file decodes as far as it goes. */
@@ -82,7 +87,9 @@ static void bw_skip_input_data(j_decompress_ptr cinfo, long num_bytes) {
     src->bytes_in_buffer -= (size_t)num_bytes;
 }
 
-static void bw_term_source(j_decompress_ptr cinfo) { (void)cinfo; }
+static void bw_term_source(j_decompress_ptr cinfo) {
+    (void)cinfo;
+}
 
 static void bw_error_exit(j_common_ptr info) {
     struct bw_error* err = (struct bw_error*)info->err;
@@ -99,7 +106,9 @@ static void bw_emit_message(j_common_ptr info, int level) {
     if (level < 0) info->err->num_warnings++;
 }
 
-static void bw_output_message(j_common_ptr info) { (void)info; }
+static void bw_output_message(j_common_ptr info) {
+    (void)info;
+}
 
 /* A progressive file may hold any number of scans, and each one costs a pass
    over the whole picture; an absurd count is refused rather than decoded. */
@@ -117,54 +126,31 @@ static void bw_copy_message(const char* message, char* error, size_t error_size)
     if (error && error_size) snprintf(error, error_size, "%s", message);
 }
 
-bw_jpeg_decoder* bw_jpeg_open(FILE* file, const unsigned char* data, size_t size,
-                              const bw_jpeg_limits* limits, bw_jpeg_info* info, char* error,
-                              size_t error_size) {
-    bw_jpeg_decoder* d = (bw_jpeg_decoder*)calloc(1, sizeof *d);
-    if (!d) {
-        bw_copy_message("out of memory", error, error_size);
-        return NULL;
-    }
-    d->limits = *limits;
-    d->cinfo.err = jpeg_std_error(&d->err.pub);
-    d->err.pub.error_exit = bw_error_exit;
-    d->err.pub.emit_message = bw_emit_message;
-    d->err.pub.output_message = bw_output_message;
+/* Reads and checks the header; returns 0, or -1 with the reason in d->err. */
+static int bw_read_header(bw_jpeg_decoder* d, bw_jpeg_info* info) {
     if (setjmp(d->err.jump)) {
         if (d->src.hit_eof && d->src.starts_as_jpeg)
-            snprintf(d->err.message, sizeof d->err.message,
-                     "the file ends before its pixel data");
-        bw_copy_message(d->err.message, error, error_size);
-        bw_jpeg_close(d);
-        return NULL;
+            snprintf(d->err.message, sizeof d->err.message, "the file ends before its pixel data");
+        return -1;
     }
     jpeg_create_decompress(&d->cinfo);
     d->created = 1;
-    d->cinfo.mem->max_memory_to_use = limits->max_work_memory;
+    d->cinfo.mem->max_memory_to_use = d->limits.max_work_memory;
     d->progress.progress_monitor = bw_progress_monitor;
     d->cinfo.progress = &d->progress;
-
-    d->src.file = file;
-    d->src.data = data;
-    d->src.size = size;
-    d->src.pub.init_source = bw_init_source;
-    d->src.pub.fill_input_buffer = bw_fill_input_buffer;
-    d->src.pub.skip_input_data = bw_skip_input_data;
-    d->src.pub.resync_to_restart = jpeg_resync_to_restart;
-    d->src.pub.term_source = bw_term_source;
     d->cinfo.src = &d->src.pub;
 
     jpeg_read_header(&d->cinfo, TRUE);
     d->pixel_data_start = d->src.bytes_read - d->src.pub.bytes_in_buffer;
 
     const long long width = d->cinfo.image_width, height = d->cinfo.image_height;
-    if (width > limits->max_side || height > limits->max_side ||
-        width * height > limits->max_pixels) {
+    if (width > d->limits.max_side || height > d->limits.max_side ||
+        width * height > d->limits.max_pixels) {
         snprintf(d->err.message, sizeof d->err.message,
                  "the picture is %lld x %lld pixels; pictures wider or taller than %d pixels "
                  "or larger than %lld megapixels are not opened",
-                 width, height, limits->max_side, limits->max_pixels / 1000000);
-        longjmp(d->err.jump, 1);
+                 width, height, d->limits.max_side, d->limits.max_pixels / 1000000);
+        return -1;
     }
     switch (d->cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
@@ -187,10 +173,39 @@ bw_jpeg_decoder* bw_jpeg_open(FILE* file, const unsigned char* data, size_t size
     default:
         snprintf(d->err.message, sizeof d->err.message,
                  "its colour format (%d components) is not supported", d->cinfo.num_components);
-        longjmp(d->err.jump, 1);
+        return -1;
     }
     info->width = (int)width;
     info->height = (int)height;
+    return 0;
+}
+
+bw_jpeg_decoder* bw_jpeg_open(FILE* file, const unsigned char* data, size_t size,
+                              const bw_jpeg_limits* limits, bw_jpeg_info* info, char* error,
+                              size_t error_size) {
+    bw_jpeg_decoder* d = (bw_jpeg_decoder*)calloc(1, sizeof *d);
+    if (!d) {
+        bw_copy_message("out of memory", error, error_size);
+        return NULL;
+    }
+    d->limits = *limits;
+    d->cinfo.err = jpeg_std_error(&d->err.pub);
+    d->err.pub.error_exit = bw_error_exit;
+    d->err.pub.emit_message = bw_emit_message;
+    d->err.pub.output_message = bw_output_message;
+    d->src.file = file;
+    d->src.data = data;
+    d->src.size = size;
+    d->src.pub.init_source = bw_init_source;
+    d->src.pub.fill_input_buffer = bw_fill_input_buffer;
+    d->src.pub.skip_input_data = bw_skip_input_data;
+    d->src.pub.resync_to_restart = jpeg_resync_to_restart;
+    d->src.pub.term_source = bw_term_source;
+    if (bw_read_header(d, info) != 0) {
+        bw_copy_message(d->err.message, error, error_size);
+        bw_jpeg_close(d);
+        return NULL;
+    }
     return d;
 }
 
@@ -232,7 +247,8 @@ int bw_jpeg_read(bw_jpeg_decoder* d, unsigned char* pixels, size_t stride, char*
         const JDIMENSION first = d->cinfo.output_scanline;
         JDIMENSION count = d->cinfo.output_height - first;
         if (count > 16) count = 16;
-        for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + (size_t)(first + i) * stride;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = pixels + (size_t)(first + i) * stride;
         const JDIMENSION got = jpeg_read_scanlines(&d->cinfo, rows, count);
         if (d->cmyk)
             for (JDIMENSION i = 0; i < got; ++i)

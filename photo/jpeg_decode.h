@@ -12,10 +12,10 @@ extern "C" {
 typedef struct bw_jpeg_decoder bw_jpeg_decoder;
 
 typedef struct {
-    int max_side;           /* widest or tallest picture accepted */
-    long long max_pixels;   /* largest width x height accepted */
-    int max_scans;          /* most scans a (progressive) file may hold */
-    long max_work_memory;   /* libjpeg's own working memory, in bytes */
+    int max_side;         /* widest or tallest picture accepted */
+    long long max_pixels; /* largest width x height accepted */
+    int max_scans;        /* most scans a (progressive) file may hold */
+    long max_work_memory; /* libjpeg's own working memory, in bytes */
 } bw_jpeg_limits;
 
 typedef struct {

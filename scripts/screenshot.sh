@@ -25,7 +25,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 app=$!
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --sync --limit 1 --pid "$app" --name Bandwise 2>/dev/null || true)
+  window=$(xdotool search --sync --onlyvisible --limit 1 --pid "$app" --name Bandwise 2>/dev/null || true)
   [ -n "$window" ] && break
   sleep 0.1
 done

@@ -50,7 +50,9 @@ double Shade(double t) {
 }
 
 QRgb ToRgb(Rgb c, double factor, int noise) {
-    auto channel = [&](double v) { return std::clamp(int(std::lround(v * factor)) + noise, 0, 255); };
+    auto channel = [&](double v) {
+        return std::clamp(int(std::lround(v * factor)) + noise, 0, 255);
+    };
     return qRgb(channel(c.r), channel(c.g), channel(c.b));
 }
 

@@ -13,7 +13,7 @@ const QString kTooSmall = QStringLiteral("This image is too small!");
 const QString kNot24 = QStringLiteral("This is not a 24-bit color image\"!");
 
 class PhotoPage : public UiTest {
-protected:
+  protected:
     TForm3& Page() {
         TForm3& f = Form();
         if (!f.Panel3->isVisible()) Click(f.SpeedButton28);
@@ -49,22 +49,22 @@ protected:
 TEST_F(PhotoPage, ControlsStandWhereTheLayoutPutsThem) {
     TForm3& f = Page();
     const std::pair<QWidget*, QRect> geometry[] = {
-        {f.ScrollBox1, {20, 16, 500, 300}},  {f.Image19, {20, 324, 500, 392}},
-        {f.Button7, {550, 241, 121, 48}},    {f.RadioGroup3, {575, 321, 89, 172}},
-        {f.Edit12, {550, 41, 122, 27}},      {f.Edit13, {550, 103, 122, 27}},
-        {f.Edit14, {550, 175, 122, 27}},     {f.Label28, {617, 574, 45, 19}},
-        {f.Label29, {617, 599, 45, 19}},     {f.Label30, {617, 624, 45, 19}},
-        {f.Label58, {550, 657, 113, 19}},    {f.Image13, {219, 325, 250, 60}},
-        {f.Image14, {219, 391, 250, 60}},    {f.Image15, {219, 457, 300, 60}},
+        {f.ScrollBox1, {20, 16, 500, 300}}, {f.Image19, {20, 324, 500, 392}},
+        {f.Button7, {550, 241, 121, 48}},   {f.RadioGroup3, {575, 321, 89, 172}},
+        {f.Edit12, {550, 41, 122, 27}},     {f.Edit13, {550, 103, 122, 27}},
+        {f.Edit14, {550, 175, 122, 27}},    {f.Label28, {617, 574, 45, 19}},
+        {f.Label29, {617, 599, 45, 19}},    {f.Label30, {617, 624, 45, 19}},
+        {f.Label58, {550, 657, 113, 19}},   {f.Image13, {219, 325, 250, 60}},
+        {f.Image14, {219, 391, 250, 60}},   {f.Image15, {219, 457, 300, 60}},
     };
     for (const auto& [control, rect] : geometry) {
         EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
         EXPECT_EQ(control->parentWidget(), f.Panel3);
     }
-    const std::pair<TLabel*, QPoint> labels[] = {
-        {f.Label19, {550, 16}}, {f.Label20, {550, 78}}, {f.Label24, {550, 150}},
-        {f.Label23, {550, 544}}, {f.Label22, {24, 347}}, {f.Label35, {24, 677}},
-        {f.Label41, {228, 347}}, {f.Label46, {228, 677}}};
+    const std::pair<TLabel*, QPoint> labels[] = {{f.Label19, {550, 16}},  {f.Label20, {550, 78}},
+                                                 {f.Label24, {550, 150}}, {f.Label23, {550, 544}},
+                                                 {f.Label22, {24, 347}},  {f.Label35, {24, 677}},
+                                                 {f.Label41, {228, 347}}, {f.Label46, {228, 677}}};
     for (const auto& [label, pos] : labels)
         EXPECT_EQ(label->pos(), pos) << label->text().toStdString();
     EXPECT_EQ(f.Image11->parentWidget(), f.ScrollBox1->viewport());
@@ -123,8 +123,8 @@ TEST_F(PhotoPage, SizeAndBitChecks) {
         QStringList messages;
     };
     const Case cases[] = {
-        {500, 300, 24, {}},      {499, 300, 24, {kTooSmall}}, {500, 299, 24, {kTooSmall}},
-        {400, 200, 24, {kTooSmall}}, {640, 480, 8, {kNot24}}, {320, 240, 8, {kTooSmall}},
+        {500, 300, 24, {}},          {499, 300, 24, {kTooSmall}}, {500, 299, 24, {kTooSmall}},
+        {400, 200, 24, {kTooSmall}}, {640, 480, 8, {kNot24}},     {320, 240, 8, {kTooSmall}},
         {640, 480, 32, {kNot24}},
     };
     for (const Case& c : cases) {
@@ -218,7 +218,8 @@ QImage SwatchStrip() {
                                0x2020F2, 0x8F13F5, 0x888888, 0xF3F3F3, 0xD4AF37, 0xC0C0C0};
     QImage strip(300, 70, QImage::Format_RGB32);
     for (int x = 0; x < 300; ++x)
-        for (int y = 0; y < 70; ++y) strip.setPixel(x, y, swatches[x / 25] | 0xFF000000u);
+        for (int y = 0; y < 70; ++y)
+            strip.setPixel(x, y, swatches[x / 25] | 0xFF000000u);
     return strip;
 }
 
@@ -226,8 +227,8 @@ TEST_F(PhotoPage, SwatchRowsReadTheirWholeStrip) {
     TForm3& f = Page();
     f.colors->SetPicture(SwatchStrip());
     f.SetupPhotoPickers();
-    const char* names[] = {"Black", "Brown", "Red",  "Orange", "Yellow",
-                           "Green", "Blue",  "Violet", "Gray", "White"};
+    const char* names[] = {"Black", "Brown", "Red",    "Orange", "Yellow",
+                           "Green", "Blue",  "Violet", "Gray",   "White"};
     for (int i = 0; i < 10; ++i) {
         Move(f.Image13, i * 25 + 12, 30);
         EXPECT_EQ(f.Label58->text(), names[i]) << i;

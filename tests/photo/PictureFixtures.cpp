@@ -15,13 +15,18 @@ QRgb QuadrantColor(int x, int y, int width, int height) {
 QImage QuadrantPicture(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) picture.setPixel(x, y, QuadrantColor(x, y, width, height));
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, QuadrantColor(x, y, width, height));
     return picture;
 }
 
 namespace {
-void Put16(QByteArray& b, qsizetype at, quint16 v) { qToLittleEndian(v, b.data() + at); }
-void Put32(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+void Put16(QByteArray& b, qsizetype at, quint16 v) {
+    qToLittleEndian(v, b.data() + at);
+}
+void Put32(QByteArray& b, qsizetype at, quint32 v) {
+    qToLittleEndian(v, b.data() + at);
+}
 } // namespace
 
 QByteArray BmpFile(const BmpSpec& s) {
@@ -40,7 +45,8 @@ QByteArray BmpFile(const BmpSpec& s) {
     Put16(b, 26, 1);
     Put16(b, 28, quint16(s.bits));
     Put32(b, 30, s.compression);
-    for (size_t i = 0; i < s.masks.size(); ++i) Put32(b, qsizetype(54 + 4 * i), s.masks[i]);
+    for (size_t i = 0; i < s.masks.size(); ++i)
+        Put32(b, qsizetype(54 + 4 * i), s.masks[i]);
     for (size_t i = 0; i < s.palette.size(); ++i) {
         const qsizetype at = 54 + masksSize + qsizetype(4 * i);
         b[at] = char(qBlue(s.palette[i]));
@@ -53,14 +59,25 @@ QByteArray BmpFile(const BmpSpec& s) {
         for (int x = 0; x < s.width; ++x) {
             const std::uint32_t v = s.value(x, y);
             switch (s.bits) {
-            case 1: row[x / 8] |= uchar((v & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= uchar((v & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = uchar(v); break;
-            case 16: qToLittleEndian(quint16(v), row + 2 * x); break;
-            case 24:
-                row[3 * x] = uchar(v), row[3 * x + 1] = uchar(v >> 8), row[3 * x + 2] = uchar(v >> 16);
+            case 1:
+                row[x / 8] |= uchar((v & 1) << (7 - x % 8));
                 break;
-            default: qToLittleEndian(quint32(v), row + 4 * x); break;
+            case 4:
+                row[x / 2] |= uchar((v & 15) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = uchar(v);
+                break;
+            case 16:
+                qToLittleEndian(quint16(v), row + 2 * x);
+                break;
+            case 24:
+                row[3 * x] = uchar(v), row[3 * x + 1] = uchar(v >> 8),
+                        row[3 * x + 2] = uchar(v >> 16);
+                break;
+            default:
+                qToLittleEndian(quint32(v), row + 4 * x);
+                break;
             }
         }
     }
@@ -71,15 +88,17 @@ QByteArray QuadrantBmp(int width, int height, int bits) {
     BmpSpec s;
     s.width = width, s.height = height, s.bits = bits;
     if (bits <= 8) {
-        s.palette = {QuadrantColor(0, 0, 2, 2), QuadrantColor(1, 0, 2, 2), QuadrantColor(0, 1, 2, 2),
-                     QuadrantColor(1, 1, 2, 2)};
+        s.palette = {QuadrantColor(0, 0, 2, 2), QuadrantColor(1, 0, 2, 2),
+                     QuadrantColor(0, 1, 2, 2), QuadrantColor(1, 1, 2, 2)};
         s.palette.resize(size_t(1) << bits, qRgb(0, 0, 0));
         s.value = [=](int x, int y) {
             return std::uint32_t((x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0)) &
                    ((1u << bits) - 1);
         };
     } else {
-        s.value = [=](int x, int y) { return std::uint32_t(QuadrantColor(x, y, width, height) & 0xFFFFFF); };
+        s.value = [=](int x, int y) {
+            return std::uint32_t(QuadrantColor(x, y, width, height) & 0xFFFFFF);
+        };
         if (bits == 16)
             s.value = [=](int x, int y) {
                 const QRgb c = QuadrantColor(x, y, width, height);
@@ -106,8 +125,8 @@ QByteArray JpegFile(const QImage& picture, int kind, int progressive) {
             }
         }
     unsigned long size = 0;
-    unsigned char* data = bw_fixture_jpeg(pixels.data(), picture.width(), picture.height(), kind,
-                                          progressive, &size);
+    unsigned char* data =
+        bw_fixture_jpeg(pixels.data(), picture.width(), picture.height(), kind, progressive, &size);
     if (!data) throw std::runtime_error("cannot make the JPEG fixture");
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     std::free(data);

@@ -21,8 +21,8 @@ struct BmpSpec {
     int width = 8, height = 8, bits = 24;
     std::uint32_t compression = 0; // 0 plain, 3 bit fields
     bool topDown = false;
-    std::vector<QRgb> palette;                    // for 1..8 bits
-    std::vector<std::uint32_t> masks;             // red, green, blue for bit fields
+    std::vector<QRgb> palette;                        // for 1..8 bits
+    std::vector<std::uint32_t> masks;                 // red, green, blue for bit fields
     std::function<std::uint32_t(int x, int y)> value; // index, or the raw pixel value
 };
 QByteArray BmpFile(const BmpSpec& spec);

@@ -1,7 +1,9 @@
-#include "PictureFixtures.h"
 #include "photo/PictureLoader.h"
+#include "PictureFixtures.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@
 namespace {
 
 class Loader : public ::testing::Test {
-protected:
+  protected:
     QString Write(const QString& name, const QByteArray& bytes) {
         return WriteFile(dir.filePath(name), bytes);
     }
@@ -39,7 +41,8 @@ protected:
 }
 
 // Checks the middle of each quadrant against the colour `expected` gives.
-void ExpectQuadrants(const QImage& image, int tolerance, const std::function<QRgb(QRgb)>& expected) {
+void ExpectQuadrants(const QImage& image, int tolerance,
+                     const std::function<QRgb(QRgb)>& expected) {
     ASSERT_EQ(image.format(), QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     for (const QPoint p : {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4),
@@ -48,8 +51,12 @@ void ExpectQuadrants(const QImage& image, int tolerance, const std::function<QRg
             << "at " << p.x() << ", " << p.y();
 }
 
-QRgb Same(QRgb c) { return c; }
-QRgb Grey(QRgb c) { return qRgb(qGray(c), qGray(c), qGray(c)); }
+QRgb Same(QRgb c) {
+    return c;
+}
+QRgb Grey(QRgb c) {
+    return qRgb(qGray(c), qGray(c), qGray(c));
+}
 
 TEST_F(Loader, JpegOfEveryColourKind) {
     struct Case {
@@ -57,15 +64,19 @@ TEST_F(Loader, JpegOfEveryColourKind) {
         int kind, progressive, bits;
     };
     const Case cases[] = {
-        {"colour.jpg", bw_fixture_rgb, 0, 24},       {"progressive.JPEG", bw_fixture_rgb, 1, 24},
-        {"grey.jpg", bw_fixture_gray, 0, 8},         {"grey-progressive.jpg", bw_fixture_gray, 1, 8},
-        {"adobe-cmyk.jpg", bw_fixture_cmyk_adobe, 0, 32}, {"adobe-ycck.jpg", bw_fixture_ycck_adobe, 0, 32},
+        {"colour.jpg", bw_fixture_rgb, 0, 24},
+        {"progressive.JPEG", bw_fixture_rgb, 1, 24},
+        {"grey.jpg", bw_fixture_gray, 0, 8},
+        {"grey-progressive.jpg", bw_fixture_gray, 1, 8},
+        {"adobe-cmyk.jpg", bw_fixture_cmyk_adobe, 0, 32},
+        {"adobe-ycck.jpg", bw_fixture_ycck_adobe, 0, 32},
         {"plain-cmyk.jpg", bw_fixture_cmyk_plain, 0, 32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage source = QuadrantPicture(64, 48);
-        const TLoadedPicture p = LoadPictureFile(Write(c.name, JpegFile(source, c.kind, c.progressive)));
+        const TLoadedPicture p =
+            LoadPictureFile(Write(c.name, JpegFile(source, c.kind, c.progressive)));
         EXPECT_EQ(p.Image.size(), QSize(64, 48));
         EXPECT_EQ(p.BitsPerPixel, c.bits);
         EXPECT_FALSE(p.Partial);
@@ -79,7 +90,8 @@ QByteArray WithHeaderField(QByteArray bmp, int offset, quint32 value) {
 }
 
 // A BMP with the given palette and run-length data in place of rows.
-QByteArray RleBmp(int width, int height, int bits, std::vector<QRgb> palette, const QByteArray& data) {
+QByteArray RleBmp(int width, int height, int bits, std::vector<QRgb> palette,
+                  const QByteArray& data) {
     BmpSpec s;
     s.width = width, s.height = height, s.bits = bits;
     s.palette = std::move(palette);
@@ -93,13 +105,18 @@ QByteArray RleBmp(int width, int height, int bits, std::vector<QRgb> palette, co
 TEST_F(Loader, BmpKeepsItsOwnBitCount) {
     for (int bits : {1, 4, 8, 16, 24, 32}) {
         SCOPED_TRACE(bits);
-        const TLoadedPicture p = LoadPictureFile(Write(QString("q%1.bmp").arg(bits), QuadrantBmp(20, 10, bits)));
+        const TLoadedPicture p =
+            LoadPictureFile(Write(QString("q%1.bmp").arg(bits), QuadrantBmp(20, 10, bits)));
         EXPECT_EQ(p.Image.size(), QSize(20, 10));
         EXPECT_EQ(p.BitsPerPixel, bits);
         EXPECT_FALSE(p.Partial);
         // One bit holds two colours: the left and right halves of the top row.
         if (bits == 1)
-            ExpectQuadrants(p.Image, 0, [](QRgb c) { return c == qRgb(30, 30, 220) ? qRgb(220, 30, 30) : c == qRgb(255, 255, 255) ? qRgb(0, 200, 0) : c; });
+            ExpectQuadrants(p.Image, 0, [](QRgb c) {
+                return c == qRgb(30, 30, 220)     ? qRgb(220, 30, 30)
+                       : c == qRgb(255, 255, 255) ? qRgb(0, 200, 0)
+                                                  : c;
+            });
         else
             ExpectQuadrants(p.Image, bits == 16 ? 7 : 0, Same);
     }
@@ -109,7 +126,9 @@ TEST_F(Loader, BmpLayouts) {
     // Top-down rows.
     BmpSpec topDown;
     topDown.width = 6, topDown.height = 4, topDown.topDown = true;
-    topDown.value = [](int x, int y) { return std::uint32_t(QuadrantColor(x, y, 6, 4) & 0xFFFFFF); };
+    topDown.value = [](int x, int y) {
+        return std::uint32_t(QuadrantColor(x, y, 6, 4) & 0xFFFFFF);
+    };
     ExpectQuadrants(LoadPictureFile(Write("topdown.bmp", BmpFile(topDown))).Image, 0, Same);
 
     // 16 bits with 5-6-5 bit fields, 32 bits with the channels in another order.
@@ -135,22 +154,58 @@ TEST_F(Loader, BmpLayouts) {
     // Run-length data: a run, an end of row, literal pixels with padding, end of
     // picture; the pixel never written stays black.
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), black = qRgb(0, 0, 0);
-    const TLoadedPicture rle8 = LoadPictureFile(Write(
-        "rle8.bmp", RleBmp(4, 2, 8, {black, red, green},
-                           QByteArray::fromHex("0401" "0000" "0003020202" "00" "0001"))));
+    const TLoadedPicture rle8 =
+        LoadPictureFile(Write("rle8.bmp", RleBmp(4, 2, 8, {black, red, green},
+                                                 QByteArray::fromHex("0401"
+                                                                     "0000"
+                                                                     "0003020202"
+                                                                     "00"
+                                                                     "0001"))));
     EXPECT_EQ(rle8.BitsPerPixel, 8);
     EXPECT_FALSE(rle8.Partial);
     for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(rle8.Image.pixel(x, 1), red) << x;
         EXPECT_EQ(rle8.Image.pixel(x, 0), x < 3 ? green : black) << x;
     }
-    const TLoadedPicture rle4 = LoadPictureFile(
-        Write("rle4.bmp", RleBmp(5, 1, 4, {black, red, green}, QByteArray::fromHex("0512" "0001"))));
+    const TLoadedPicture rle4 =
+        LoadPictureFile(Write("rle4.bmp", RleBmp(5, 1, 4, {black, red, green},
+                                                 QByteArray::fromHex("0512"
+                                                                     "0001"))));
     EXPECT_EQ(rle4.BitsPerPixel, 4);
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(rle4.Image.pixel(x, 0), x % 2 ? green : red) << x;
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(rle4.Image.pixel(x, 0), x % 2 ? green : red) << x;
 }
 
-QByteArray Cut(const QByteArray& bytes, qsizetype size) { return bytes.left(size); }
+// Runs and moves that reach past the picture, and palette indices past the
+// palette, must stay inside the picture (the sanitizers watch the writes).
+TEST_F(Loader, HostileBmpStaysInsideItsPicture) {
+    const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
+    const TLoadedPicture runs =
+        LoadPictureFile(Write("runs.bmp", RleBmp(3, 2, 8, {black, red},
+                                                 QByteArray::fromHex("FF01"
+                                                                     "0002FFFF"
+                                                                     "0005010101010100"
+                                                                     "0000"
+                                                                     "FF01"))));
+    EXPECT_EQ(runs.Image.size(), QSize(3, 2));
+    EXPECT_EQ(runs.Image.pixel(2, 1), red);   // the first run, cut at the edge
+    EXPECT_EQ(runs.Image.pixel(0, 0), black); // the move left the picture: nothing more drawn
+
+    BmpSpec indices;
+    indices.width = 4, indices.height = 1, indices.bits = 8;
+    indices.palette = {red, red};
+    indices.value = [](int x, int) { return std::uint32_t(x * 80); };
+    QByteArray bmp = WithHeaderField(BmpFile(indices), 46, 2); // two palette entries used
+    const TLoadedPicture past = LoadPictureFile(Write("indices.bmp", bmp));
+    EXPECT_EQ(past.Image.pixel(0, 0), red);
+    EXPECT_EQ(past.Image.pixel(3, 0), black);
+    EXPECT_TRUE(Refusal(Write("offset.bmp", WithHeaderField(bmp, 10, 20)))
+                    .contains("points into the header"));
+}
+
+QByteArray Cut(const QByteArray& bytes, qsizetype size) {
+    return bytes.left(size);
+}
 
 // The file offset where the first scan's data begins.
 qsizetype ScanDataStart(const QByteArray& jpeg) {
@@ -225,6 +280,30 @@ TEST_F(Loader, FileCutInsideItsPixelDataIsShownAsFarAsItGoes) {
     EXPECT_EQ(cutBmp.Image.pixel(8, 24), QuadrantColor(8, 24, 64, 64)); // row 40 from the bottom
     EXPECT_EQ(cutBmp.Image.pixel(8, 23), qRgb(0, 0, 0));
     EXPECT_EQ(cutBmp.Image.pixel(60, 0), qRgb(0, 0, 0));
+}
+
+// The fuzzer's seeds are whole files of every layout and must load; inputs
+// that once crashed or hung a reader must now be read or refused, quickly.
+TEST(FuzzInputs, SeedsLoadAndFoundInputsAreHandled) {
+    const QFileInfoList seeds = QDir(PHOTO_FUZZ_SEEDS).entryInfoList(QDir::Files);
+    EXPECT_GE(seeds.size(), 10);
+    for (const QFileInfo& seed : seeds)
+        EXPECT_NO_THROW(LoadPictureFile(seed.filePath())) << seed.fileName().toStdString();
+    for (const QFileInfo& found : QDir(PHOTO_FUZZ_FIXTURES).entryInfoList(QDir::Files)) {
+        QFile file(found.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (TPictureFileType type : {TPictureFileType::Jpeg, TPictureFileType::Bmp}) {
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                DecodePicture(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              std::size_t(bytes.size()), type);
+            } catch (const std::runtime_error&) {
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+                << found.fileName().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
+
+/* after stdio.h, which it needs */
 #include <jpeglib.h>
 
 struct fixture_error {
@@ -44,7 +46,8 @@ unsigned char* bw_fixture_jpeg(const unsigned char* pixels, int width, int heigh
     if (progressive == 2) {
         int n = 0, c, k;
         scans[n].comps_in_scan = components;
-        for (c = 0; c < components; ++c) scans[n].component_index[c] = c;
+        for (c = 0; c < components; ++c)
+            scans[n].component_index[c] = c;
         scans[n].Ss = scans[n].Se = scans[n].Ah = scans[n].Al = 0;
         ++n;
         for (c = 0; c < components; ++c)
@@ -59,8 +62,8 @@ unsigned char* bw_fixture_jpeg(const unsigned char* pixels, int width, int heigh
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = (JSAMPROW)(pixels + (size_t)cinfo.next_scanline * (size_t)width *
-                                               (size_t)components);
+        JSAMPROW row =
+            (JSAMPROW)(pixels + (size_t)cinfo.next_scanline * (size_t)width * (size_t)components);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
