@@ -142,6 +142,15 @@ static int bw_read_header(bw_jpeg_decoder* d, bw_jpeg_info* info) {
 
     jpeg_read_header(&d->cinfo, TRUE);
     d->pixel_data_start = d->src.bytes_read - d->src.pub.bytes_in_buffer;
+    /* A file that ends right after its header is refused now, before the
+       picture it claims is allocated. */
+    if (d->src.pub.bytes_in_buffer == 0) {
+        (*d->src.pub.fill_input_buffer)(&d->cinfo);
+        if (d->src.hit_eof) {
+            snprintf(d->err.message, sizeof d->err.message, "the file ends before its pixel data");
+            return -1;
+        }
+    }
 
     const long long width = d->cinfo.image_width, height = d->cinfo.image_height;
     if (width > d->limits.max_side || height > d->limits.max_side ||
