@@ -329,6 +329,20 @@ TEST_F(PhotoPage, BandEntryIsIndependentOfTheColorCodePage) {
     EXPECT_EQ(f.ColorCodeResult.Value, colorCodeResult.Value);
     EXPECT_EQ(f.PhotoBandColor[1], bcBrown);
     EXPECT_EQ(Results(), (QStringList{"1 kΩ", "20 %", "0 ppm/k"}));
+
+    // The other way round: a complete set and a band-count change on the
+    // Color Code page leave this page's picks and result alone.
+    Click(f.SpeedButton27);
+    Press(f.Image1, 110, 10); // Yellow
+    Press(f.Image2, 185, 10); // Violet
+    Press(f.Image3, 60, 10);  // Red
+    ASSERT_EQ(f.Edit1->text(), "4.7 kΩ");
+    f.RadioGroup1->SetItemIndex(3);
+    EXPECT_EQ(f.PhotoChosenCount, 3);
+    EXPECT_EQ(f.PhotoBandCount, 3);
+    EXPECT_EQ(f.PhotoBandColor[1], bcBrown);
+    EXPECT_TRUE(f.Label41->isVisibleTo(f.Panel3));
+    EXPECT_EQ(Results(), (QStringList{"1 kΩ", "20 %", "0 ppm/k"}));
 }
 
 } // namespace
