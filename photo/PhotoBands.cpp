@@ -1,49 +1,41 @@
 // Picture Analyzer page: its own band entry, decoded by the band model. It
 // shares no state with the Color Code page.
 #include "app/TForm3.h"
+#include "bands/BandPickers.h"
 
 namespace {
 
-constexpr QRgb kMarkerOnBlack = 0xD8D8D8;
-constexpr QRgb kMarker = 0x000000;
+TPickerRows Pickers(const TForm3& f) {
+    return {{nullptr, f.Image13, f.Image14, f.Image15, f.Image16, f.Image17, f.Image18},
+            {nullptr, f.Label22, f.Label31, f.Label32, f.Label33, f.Label34, f.Label35},
+            {nullptr, f.Label41, f.Label42, f.Label43, f.Label44, f.Label45, f.Label46}};
+}
 
-// Digit and temperature-coefficient rows offer Black to White; multiplier and
-// tolerance rows all twelve colours.
-int RowWidth(TBandRole role) {
-    return role == TBandRole::Multiplier || role == TBandRole::Tolerance ? 300 : 250;
+void PickPhotoBand(TForm3& f, size_t position, int x) {
+    f.PhotoBandChosen[position] = true;
+    f.PhotoBandColor[position] = ColorAtX(x);
+    f.UpdatePhotoResult();
 }
 
 } // namespace
 
 void TForm3::Image13MouseDown(Qt::MouseButton, int X, int) {
-    PhotoBandChosen[1] = true;
-    PhotoBandColor[1] = ColorAtX(X);
-    UpdatePhotoResult();
+    PickPhotoBand(*this, 1, X);
 }
 void TForm3::Image14MouseDown(Qt::MouseButton, int X, int) {
-    PhotoBandChosen[2] = true;
-    PhotoBandColor[2] = ColorAtX(X);
-    UpdatePhotoResult();
+    PickPhotoBand(*this, 2, X);
 }
 void TForm3::Image15MouseDown(Qt::MouseButton, int X, int) {
-    PhotoBandChosen[3] = true;
-    PhotoBandColor[3] = ColorAtX(X);
-    UpdatePhotoResult();
+    PickPhotoBand(*this, 3, X);
 }
 void TForm3::Image16MouseDown(Qt::MouseButton, int X, int) {
-    PhotoBandChosen[4] = true;
-    PhotoBandColor[4] = ColorAtX(X);
-    UpdatePhotoResult();
+    PickPhotoBand(*this, 4, X);
 }
 void TForm3::Image17MouseDown(Qt::MouseButton, int X, int) {
-    PhotoBandChosen[5] = true;
-    PhotoBandColor[5] = ColorAtX(X);
-    UpdatePhotoResult();
+    PickPhotoBand(*this, 5, X);
 }
 void TForm3::Image18MouseDown(Qt::MouseButton, int X, int) {
-    PhotoBandChosen[6] = true;
-    PhotoBandColor[6] = ColorAtX(X);
-    UpdatePhotoResult();
+    PickPhotoBand(*this, 6, X);
 }
 
 void TForm3::RadioGroup3Click() {
@@ -55,20 +47,7 @@ void TForm3::RadioGroup3Click() {
 }
 
 void TForm3::SetupPhotoPickers() {
-    TImage* const rows[7] = {nullptr, Image13, Image14, Image15, Image16, Image17, Image18};
-    TLabel* const captions[7] = {nullptr, Label22, Label31, Label32, Label33, Label34, Label35};
-    const std::vector<TBandRole> layout = BandLayout(PhotoBandCount);
-    for (int p = 1; p <= 6; ++p) {
-        const bool used = p <= int(layout.size());
-        captions[p]->SetCaption(used ? BandRoleCaption(layout[size_t(p - 1)]) : QString());
-        if (!used) {
-            rows[p]->hide();
-            continue;
-        }
-        rows[p]->SetPicture(colors->Picture());
-        rows[p]->resize(RowWidth(layout[size_t(p - 1)]), 60);
-        rows[p]->show();
-    }
+    SetupPickerRows(Pickers(*this), PhotoBandCount, colors->Picture());
 }
 
 void TForm3::ResetPhotoBands() {
@@ -80,18 +59,8 @@ void TForm3::ResetPhotoBands() {
 }
 
 void TForm3::UpdatePhotoResult() {
-    TLabel* const markers[7] = {nullptr, Label41, Label42, Label43, Label44, Label45, Label46};
-    for (int p = 1; p <= 6; ++p)
-        markers[p]->setVisible(PhotoBandChosen[size_t(p)]);
-    for (int p = 1; p <= 6; ++p) {
-        if (!PhotoBandChosen[size_t(p)]) continue;
-        const TBandColor color = PhotoBandColor[size_t(p)];
-        markers[p]->move(color * 25 + 203, markers[p]->y());
-        markers[p]->SetFontColor(color == bcBlack ? kMarkerOnBlack : kMarker);
-    }
-    PhotoChosenCount = 0;
-    for (int p = 1; p <= 6; ++p)
-        PhotoChosenCount += PhotoBandChosen[size_t(p)] ? 1 : 0;
+    PlaceMarkers(Pickers(*this), PhotoBandChosen, PhotoBandColor);
+    PhotoChosenCount = CountChosen(PhotoBandChosen);
     if (PhotoChosenCount != PhotoBandCount) return;
     PhotoResult = DecodeBands(PhotoBandCount, PhotoBandColor.data());
     ShowPhotoResult();
