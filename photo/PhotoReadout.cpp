@@ -1,5 +1,6 @@
 // Picture Analyzer page: the colour under the mouse, over the photo and over
 // the swatch rows. Each reading is one pixel read and four label updates.
+#include "app/NumberText.h"
 #include "app/TForm3.h"
 #include "photo/ColorName.h"
 
@@ -43,8 +44,8 @@ void TForm3::ShowPixelColor() {
     PixelRed = int(PixelColor & 0xFF);
     PixelGreen = int((PixelColor >> 8) & 0xFF);
     PixelBlue = int((PixelColor >> 16) & 0xFF);
-    Label28->SetCaption(QString::number(PixelRed));
-    Label29->SetCaption(QString::number(PixelGreen));
-    Label30->SetCaption(QString::number(PixelBlue));
+    Label28->SetCaption(IntegerText(PixelRed));
+    Label29->SetCaption(IntegerText(PixelGreen));
+    Label30->SetCaption(IntegerText(PixelBlue));
     Label58->SetCaption(NamePixelColor(PixelRed, PixelGreen, PixelBlue));
 }
