@@ -1,5 +1,6 @@
 // Help / About page: the program's icon, title, copyright and description,
 // the help page link and the update check.
+#include "app/StoredPicture.h"
 #include "app/Fonts.h"
 #include "app/TForm3.h"
 #include "app/UpdateCheck.h"
@@ -52,12 +53,12 @@ void TForm3::CreateAboutPage() {
     const QFont font = CalibriFont(16);
 
     Image21 = new TTransparentImage(Panel5);
-    Image21->SetPicture(QImage(QStringLiteral(":/pictures/icon.png")));
+    Image21->SetPicture(StoredPicture(QStringLiteral("icon")));
     Place(Image21, 72, 56, 64, 64, QStringLiteral("Bandwise icon"));
 
     Label52 = new TLabel(Panel5, QStringLiteral("Bandwise"), CalibriFont(21, true), 170, 60);
     Label52->SetFontColor(qRgb(0x1E, 0x37, 0x66));
-    Label53 = new TLabel(Panel5, QStringLiteral("Copyright © 2024 Corvane. All rights reserved."),
+    Label53 = new TLabel(Panel5, QStringLiteral("Copyright © 2026 Corvane. All rights reserved."),
                          font, 172, 96);
 
     Memo1 = new TMemo(Panel5, kDescription, font);

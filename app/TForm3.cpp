@@ -1,3 +1,4 @@
+#include "app/StoredPicture.h"
 #include "app/TForm3.h"
 
 #include "app/DataFolder.h"
@@ -13,7 +14,7 @@ constexpr int kClientHeight = 729;
 
 TImage* HiddenPicture(QWidget* parent, const char* asset, int left, int top) {
     auto* image = new TImage(parent);
-    image->SetPicture(QImage(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(asset))));
+    image->SetPicture(StoredPicture(QLatin1String(asset)));
     Place(image, left, top, image->Picture().width(), image->Picture().height());
     image->hide();
     return image;
@@ -55,7 +56,7 @@ void TForm3::CreateShell() {
     mari = HiddenPicture(this, "mari", 1071, 545);
 
     Image22 = new TImage(this);
-    Image22->SetPicture(QImage(QStringLiteral(":/pictures/navbar.png")));
+    Image22->SetPicture(StoredPicture(QStringLiteral("navbar")));
     Place(Image22, 0, 0, 304, 729);
 
     const QFont buttonFont = CalibriFont(19);

@@ -9,11 +9,29 @@
 // Band colours in swatch order; 0 while a band has not been picked.
 using TBandColor = int;
 enum : TBandColor {
-    bcNone = 0, bcBlack = 1, bcBrown, bcRed, bcOrange, bcYellow, bcGreen,
-    bcBlue, bcViolet, bcGray, bcWhite, bcGold, bcSilver
+    bcNone = 0,
+    bcBlack = 1,
+    bcBrown,
+    bcRed,
+    bcOrange,
+    bcYellow,
+    bcGreen,
+    bcBlue,
+    bcViolet,
+    bcGray,
+    bcWhite,
+    bcGold,
+    bcSilver
 };
 
-enum class TBandRole { FirstDigit, SecondDigit, ThirdDigit, Multiplier, Tolerance, TempCoefficient };
+enum class TBandRole {
+    FirstDigit,
+    SecondDigit,
+    ThirdDigit,
+    Multiplier,
+    Tolerance,
+    TempCoefficient
+};
 QString BandRoleCaption(TBandRole role);
 
 struct TBandResult {
@@ -22,10 +40,17 @@ struct TBandResult {
     double Tolerance = 20;
     int TempCoefficient = 0;
 };
-inline TBandResult DefaultBandResult() { return {}; }
+inline TBandResult DefaultBandResult() {
+    return {};
+}
 
 // The roles of positions 1..bandCount (3 to 6).
 std::vector<TBandRole> BandLayout(int bandCount);
+// Multiplier and tolerance take all twelve colours; digits and temperature
+// coefficient Black to White.
+inline bool RoleTakesEveryColor(TBandRole role) {
+    return role == TBandRole::Multiplier || role == TBandRole::Tolerance;
+}
 
 // The swatch under a click at x on a picker row: x div 25 + 1.
 TBandColor ColorAtX(int x);

@@ -4,26 +4,15 @@
 #include "app/TForm3.h"
 #include "app/platform/Platform.h"
 #include "bands/BandDrawing.h"
+#include "bands/BandPickers.h"
 #include "bands/ESeries.h"
-
-#include <algorithm>
 
 namespace {
 
-constexpr QRgb kMarkerOnBlack = qRgb(0xD8, 0xD8, 0xD8);
-constexpr QRgb kMarker = qRgb(0, 0, 0);
-constexpr int kNarrowRow = 250; // Black to White
-constexpr int kWideRow = 300;   // with Gold and Silver
-
-// Controls of positions 1..6 (index 0 unused).
-std::array<TImage*, 7> Rows(const TForm3& f) {
-    return {nullptr, f.Image1, f.Image2, f.Image3, f.Image5, f.Image6, f.Image7};
-}
-std::array<TLabel*, 7> Captions(const TForm3& f) {
-    return {nullptr, f.Label1, f.Label2, f.Label3, f.Label7, f.Label8, f.Label9};
-}
-std::array<TLabel*, 7> Markers(const TForm3& f) {
-    return {nullptr, f.Label21, f.Label36, f.Label37, f.Label38, f.Label39, f.Label40};
+TPickerRows Pickers(const TForm3& f) {
+    return {{nullptr, f.Image1, f.Image2, f.Image3, f.Image5, f.Image6, f.Image7},
+            {nullptr, f.Label1, f.Label2, f.Label3, f.Label7, f.Label8, f.Label9},
+            {nullptr, f.Label21, f.Label36, f.Label37, f.Label38, f.Label39, f.Label40}};
 }
 
 void PickBand(TForm3& f, int position, int x) {
@@ -64,23 +53,7 @@ void TForm3::RadioGroup1Click() {
 }
 
 void TForm3::SetupBandPickers() {
-    const std::vector<TBandRole> layout = BandLayout(BandCount);
-    const auto rows = Rows(*this);
-    const auto captions = Captions(*this);
-    for (size_t p = 1; p < rows.size(); ++p) {
-        if (p > layout.size()) {
-            captions[p]->SetCaption(QString());
-            rows[p]->hide();
-            continue;
-        }
-        const TBandRole role = layout[p - 1];
-        const bool allColors = role == TBandRole::Multiplier || role == TBandRole::Tolerance;
-        captions[p]->SetCaption(BandRoleCaption(role));
-        rows[p]->SetPicture(colors->Picture());
-        rows[p]->resize(allColors ? kWideRow : kNarrowRow, rows[p]->height());
-        rows[p]->setAccessibleName(BandRoleCaption(role));
-        rows[p]->show();
-    }
+    SetupPickerRows(Pickers(*this), BandCount, colors->Picture());
 }
 
 void TForm3::ResetColorCode() {
@@ -92,14 +65,7 @@ void TForm3::ResetColorCode() {
 }
 
 void TForm3::UpdateColorCodeResult() {
-    const auto markers = Markers(*this);
-    for (size_t p = 1; p < markers.size(); ++p)
-        markers[p]->setVisible(BandChosen[p]);
-    for (size_t p = 1; p < markers.size(); ++p) {
-        if (!BandChosen[p]) continue;
-        markers[p]->move(BandColor[p] * 25 + 203, markers[p]->y());
-        markers[p]->SetFontColor(BandColor[p] == bcBlack ? kMarkerOnBlack : kMarker);
-    }
+    PlaceMarkers(Pickers(*this), BandChosen, BandColor);
     for (size_t p = 1; p < BandChosen.size(); ++p) {
         if (!BandChosen[p]) continue;
         const TBandSlice slice = BandSlice(BandCount, static_cast<int>(p), BandColor[p]);
@@ -107,7 +73,7 @@ void TForm3::UpdateColorCodeResult() {
         CopySlice(Image4->Canvas(), strip->Picture(), slice.source, slice.destination);
     }
     Image4->Changed();
-    ChosenCount = static_cast<int>(std::count(BandChosen.begin() + 1, BandChosen.end(), true));
+    ChosenCount = CountChosen(BandChosen);
     if (ChosenCount == BandCount) {
         ColorCodeResult = DecodeBands(BandCount, BandColor.data());
         ShowColorCodeResult();

@@ -12,16 +12,9 @@ build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBANDWISE_TESTS=OFF -DBANDWISE_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bandwise bench_minimal_window >/dev/null
 
-runtime=$(mktemp -d); chmod 700 "$runtime"
-# Xvfb picks a free display itself and writes its number to the pipe.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 number <&"$displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
-display=:$number
-trap 'kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
-export DISPLAY=$display XDG_RUNTIME_DIR=$runtime HOME=$runtime
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. scripts/xvfb.sh
+trap stop_xvfb EXIT
+start_xvfb
 
 # One start: prints "milliseconds peak_kib".
 measure() {
@@ -30,6 +23,7 @@ measure() {
   "$program" & pid=$!
   until xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1; do
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "$program ended before its window showed (exit $?)" >&2; exit 1; }
+    sleep 0.005 # leave the cores to the program being measured
   done
   end=$(date +%s%N)
   sleep 0.3 # let the first paint finish before reading the peak

@@ -12,22 +12,15 @@ build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBANDWISE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bandwise >/dev/null
 
-runtime=$(mktemp -d); chmod 700 "$runtime"
-# Xvfb picks a free display itself and writes its number to the pipe.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 number <&"$displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
-display=:$number
-cleanup() { kill "${app:-}" "$xvfb" 2>/dev/null || true; rm -rf "$runtime"; }
+. scripts/xvfb.sh
+cleanup() { kill "${app:-}" 2>/dev/null || true; stop_xvfb; }
 trap cleanup EXIT
-export DISPLAY=$display XDG_RUNTIME_DIR=$runtime HOME=$runtime
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 "$build/bandwise" &
 app=$!
 window=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --limit 1 --pid "$app" --name "^Bandwise$" 2>/dev/null || true)
   [ -n "$window" ] && break
   sleep 0.1

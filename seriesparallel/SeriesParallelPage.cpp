@@ -1,6 +1,7 @@
 // Series / Parallel page: two values with their units, the circuit type and
 // the total. The arithmetic and the texts live in Total.h; the handlers only
 // move texts and choices between the controls and those functions.
+#include "app/StoredPicture.h"
 #include "app/Fonts.h"
 #include "app/NumberText.h"
 #include "app/TForm3.h"
@@ -37,10 +38,10 @@ void TForm3::CreateSeriesParallelPage() {
     const QFont font = CalibriFont(16);
 
     Image12 = new TImage(Panel4);
-    Image12->SetPicture(QImage(QStringLiteral(":/pictures/series.png")));
+    Image12->SetPicture(StoredPicture(QStringLiteral("series")));
     Place(Image12, 21, 57, 250, 250, QStringLiteral("Series circuit"));
     Image20 = new TImage(Panel4);
-    Image20->SetPicture(QImage(QStringLiteral(":/pictures/parallel.png")));
+    Image20->SetPicture(StoredPicture(QStringLiteral("parallel")));
     Place(Image20, 21, 373, 250, 250, QStringLiteral("Parallel circuit"));
 
     Label47 = new TLabel(Panel4, QStringLiteral("Series"), font, 124, 32);

@@ -1,4 +1,5 @@
 // SMD Resistor page: its controls, the keypad and the "Save" button.
+#include "app/StoredPicture.h"
 #include "app/Fonts.h"
 #include "app/SavePicture.h"
 #include "app/TForm3.h"
@@ -75,7 +76,7 @@ void TForm3::CreateSmdPage() {
     Image9 = new TImage(Panel2);
     Image9->AutoSize = true;
     // The page draws on its own copy; the stored artwork stays as it is.
-    Image9->SetPicture(QImage(QStringLiteral(":/pictures/chip.png")).copy());
+    Image9->SetPicture(StoredPicture(QStringLiteral("chip")));
     Place(Image9, 20, 16, 500, 300, QStringLiteral("Chip"));
 
     Label17 = Caption(Panel2, QStringLiteral("Value"), 16, 36);

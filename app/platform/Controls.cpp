@@ -186,6 +186,7 @@ TMemo::TMemo(QWidget* parent, const QStringList& lines, const QFont& font) : QTe
 
 TScrollBox::TScrollBox(QWidget* parent, TImage* content) : QScrollArea(parent) {
     setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain); // one line: a sunken box would be two pixels deep
     setLineWidth(1);
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,8 +1,11 @@
-// Writes every picture of the program as PNG into the folder given as the
-// first argument.
+// Writes every picture of the program into the folder given as the first
+// argument: as PNG, to look at, and as raw 32-bit pixels, which the program
+// embeds because it can use them at start without decoding.
 #include "Generator.h"
 
 #include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -10,17 +13,28 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-bool Save(const QImage& picture, const QString& path) {
-    if (picture.save(path, "PNG")) return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
+// "BWPX", width and height as 32-bit little-endian numbers, then the rows of
+// 0xFFRRGGBB pixels as QImage::Format_RGB32 holds them (app/StoredPicture.cpp).
+static bool WriteRaw(const QImage& picture, const QString& path) {
+    const QImage rgb32 = picture.convertToFormat(QImage::Format_RGB32);
+    QByteArray data("BWPX");
+    char size[8];
+    qToLittleEndian<quint32>(static_cast<quint32>(rgb32.width()), size);
+    qToLittleEndian<quint32>(static_cast<quint32>(rgb32.height()), size + 4);
+    data.append(size, 8);
+    for (int y = 0; y < rgb32.height(); ++y)
+        for (int x = 0; x < rgb32.width(); ++x) {
+            char pixel[4];
+            qToLittleEndian<quint32>(rgb32.pixel(x, y), pixel);
+            data.append(pixel, 4);
+        }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // The icon's background colour (that of its bottom-left pixel) made
 // transparent, as the About page shows it.
-QImage WithClearBackground(const QImage& icon) {
+static QImage WithClearBackground(const QImage& icon) {
     QImage clear = icon.convertToFormat(QImage::Format_ARGB32);
     const QRgb background = icon.pixel(0, icon.height() - 1);
     for (int y = 0; y < clear.height(); ++y) {
@@ -30,8 +44,6 @@ QImage WithClearBackground(const QImage& icon) {
     }
     return clear;
 }
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -57,13 +69,19 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, draw] : pictures) {
         const QImage picture = draw().convertToFormat(QImage::Format_RGB888);
-        if (!Save(picture, folder + '/' + QLatin1String(name) + ".png")) return 1;
+        const QString path = folder + '/' + QLatin1String(name);
+        if (!picture.save(path + ".png", "PNG") || !WriteRaw(picture, path + ".bwp")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
     }
     // The desktop's icons, installed into the icon theme rather than embedded.
     for (const int size : {16, 32, 48, 64, 128, 256}) {
-        if (!Save(WithClearBackground(DrawIcon(size)),
-                  folder + QStringLiteral("/icon-%1.png").arg(size)))
+        const QString path = folder + QStringLiteral("/icon-%1.png").arg(size);
+        if (!WithClearBackground(DrawIcon(size)).save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
+        }
     }
     return 0;
 }

@@ -1,10 +1,11 @@
 // The embedded pictures: sizes and the colours the pages rely on.
+#include "app/StoredPicture.h"
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
 
-QImage Asset(const char* name) { return QImage(QStringLiteral(":/pictures/%1.png").arg(name)); }
+QImage Asset(const char* name) { return StoredPicture(QLatin1String(name)); }
 
 TEST(Assets, EveryPictureHasItsSize) {
     const std::pair<const char*, QSize> sizes[] = {

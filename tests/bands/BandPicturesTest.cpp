@@ -1,5 +1,6 @@
 // The Color Code pictures: the swatch colours the pickers and the photo
 // readout rely on, and the shading of the band strips.
+#include "app/StoredPicture.h"
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace {
 
 QImage Asset(const char* name) {
-    return QImage(QStringLiteral(":/pictures/%1.png").arg(name))
+    return StoredPicture(QLatin1String(name))
         .convertToFormat(QImage::Format_RGB32);
 }
 

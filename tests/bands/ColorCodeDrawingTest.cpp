@@ -1,5 +1,6 @@
 // The bands painted onto the resistor: each a 20-pixel slice of the shaded
 // strip for its colour, copied unscaled to its place for the band count.
+#include "app/StoredPicture.h"
 #include "ColorCodePage.h"
 
 #include <QPainter>
@@ -67,7 +68,7 @@ TEST_F(ColorCodeDrawing, EachBandCountPaintsItsSlicesAtTheirPlaces) {
             EXPECT_EQ(ColumnsUntouched(f, 245, 264), c.count == 4) << c.count << " bands";
         }
     }
-    EXPECT_EQ(QImage(":/pictures/resistor.png").convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(StoredPicture("resistor"),
               f.resistor->Picture())
         << "drawing changed the stored resistor";
 }

@@ -1,5 +1,6 @@
 // The SMD Resistor page: keypad and keyboard entry, the code on the chip,
 // code types, decoding into the result fields and saving the picture.
+#include "app/StoredPicture.h"
 #include "../support/UiTest.h"
 
 #include "app/NumberText.h"
@@ -16,7 +17,7 @@ using SmdPage = UiTest;
 const QRect kBody(QPoint(151, 84), QPoint(350, 211));
 
 QImage ChipAsset() {
-    return QImage(QStringLiteral(":/pictures/chip.png")).convertToFormat(QImage::Format_RGB32);
+    return StoredPicture(QStringLiteral("chip"));
 }
 
 // Pixels where two pictures differ.

@@ -1,0 +1,24 @@
+#include "app/StoredPicture.h"
+
+#include <QResource>
+#include <QtEndian>
+
+#include <cstring>
+
+QImage StoredPicture(const QString& name) {
+    // Raw 32-bit rows behind a 12-byte header: copying them is all the work
+    // start-up does, where decoding PNG took most of its time.
+    const QResource resource(QStringLiteral(":/pictures/%1.bwp").arg(name));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const uchar* data = resource.data();
+    const qint64 size = resource.size();
+    if (size < 12 || std::memcmp(data, "BWPX", 4) != 0) return {};
+    const auto width = static_cast<int>(qFromLittleEndian<quint32>(data + 4));
+    const auto height = static_cast<int>(qFromLittleEndian<quint32>(data + 8));
+    if (width <= 0 || height <= 0 || size != 12 + qint64(width) * height * 4) return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), data + 12 + qint64(y) * width * 4, size_t(width) * 4);
+    return image;
+}
