@@ -76,8 +76,14 @@ void TImage::mouseMoveEvent(QMouseEvent* event) {
 
 // ---- TLabel ----------------------------------------------------------------
 
+void InstallLabelAccessibility(); // LabelAccessible.cpp
+
 TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, int left, int top)
-    : QLabel(caption, parent) {
+    : QLabel(parent) {
+    // The text is set only once this is a TLabel, since setting it makes Qt
+    // create the label's accessible interface, which then stays.
+    InstallLabelAccessibility();
+    setText(caption);
     setFont(font);
     setAttribute(Qt::WA_TranslucentBackground);
     move(left, top);

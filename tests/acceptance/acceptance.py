@@ -4,6 +4,8 @@ presses and key strokes and read through its accessibility interface.
 Usage: acceptance.py PROGRAM TEST
 """
 
+import os
+import subprocess
 import sys
 import time
 
@@ -150,6 +152,56 @@ def about(session):
         raise Failure(f"the window is called {program.window.name!r}")
 
 
+def photo(session):
+    """A colour JPEG loaded through the real file dialog; the readout under the mouse."""
+    documents = os.path.join(session.home, "Documents")
+    os.mkdir(documents)
+    path = os.path.join(session.home, "two colours.jpg")
+    # Left half orange, right half blue; flat areas keep their colour in a JPEG.
+    subprocess.run(["convert", "-size", "640x360", "xc:#2020F2", "-fill", "#EDBE0E", "-draw",
+                    "rectangle 0,0 319,359", "-quality", "100", path], check=True)
+    program = Program(session)
+    page = program.page("Picture Analyzer")
+    program.press(program.control("Load", {"push button"}, page))
+
+    dialog = wait_for("the open dialog", lambda: next(
+        (w for w in program.app if w is not None and role(w) == "dialog" and showing(w)), None))
+    # It opens in the program's own folder, which the start created.
+    folder = find(dialog, "Look in:", {"label"})
+    look_in = [n for n in walk(dialog) if role(n) == "combo box" and beside(folder, n)]
+    wanted = os.path.join(documents, "Corvane", "Bandwise")
+    if len(look_in) != 1 or look_in[0].name.rstrip("/") != wanted:
+        raise Failure(f"the dialog opens in {[n.name for n in look_in]}, not in {wanted}")
+    name_field = find(dialog, "File name:", {"text"})
+    program.enter(name_field, path)
+    session.key("Return")
+    wait_for("the dialog to close", lambda: not showing(dialog) or dialog.name is None)
+
+    photo_view = program.control("Photo", {"filler"}, page)
+    readouts = {name: readout(page, name) for name in ("Red:", "Green:", "Blue:", "Pixel color")}
+    x, y, _, _ = extents(photo_view)
+    for spot, expected, color_name in (((100, 150), (0xED, 0xBE, 0x0E), "Orange"),
+                                       ((400, 150), (0x20, 0x20, 0xF2), "Blue")):
+        session.move(x + 1 + spot[0], y + 1 + spot[1])
+        time.sleep(0.2)
+        shown = session.screenshot().pixel(x + 1 + spot[0], y + 1 + spot[1])
+        # The readout is the pixel on the screen, and that is the file's colour.
+        for channel, caption in enumerate(("Red:", "Green:", "Blue:")):
+            expect_text(readouts[caption], str(shown[channel]))
+        if any(abs(a - b) > 4 for a, b in zip(shown, expected)):
+            raise Failure(f"the photo shows {shown} where the file holds {expected}")
+        expect_text(readouts["Pixel color"], color_name)
+
+
+def readout(page, name):
+    """A value named by its caption: the label of that name that is not the caption."""
+    def probe():
+        hits = [n for n in walk(page) if role(n) == "label" and n.name == name
+                and text_of(n) != name]
+        return hits[0] if len(hits) == 1 else None
+    return wait_for(f"the readout {name!r}", probe)
+
+
 def second_start(session):
     """A second start exits after its retry, without a window, and leaves the first alone."""
     first = Program(session)
@@ -228,8 +280,8 @@ def same_row(label, node):
     return ny <= ly and ly + lh <= ny + nh and nx > lx + lw
 
 
-TESTS = {f.__name__: f for f in (color_code, smd_keyboard, series_parallel, about, second_start,
-                                 accessible_names)}
+TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel, about,
+                                 second_start, accessible_names)}
 
 
 def main():
