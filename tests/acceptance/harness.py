@@ -6,8 +6,9 @@ display with accessibility on; tests find controls through AT-SPI, as a screen
 reader does, press them with real X input events (xdotool) and read pixels
 from screenshots. Every process started here, and everything those processes
 started in turn, is ended by its PID when the session closes, also when a
-test fails or the test process is killed (the kernel sends SIGTERM to the
-children of a dying parent through PR_SET_PDEATHSIG).
+test fails. Orphans (services started by D-Bus activation) are handed to the
+test process, a child subreaper, so none escapes; and when the test process
+itself is killed, the kernel ends its children (PR_SET_PDEATHSIG).
 """
 
 import ctypes
@@ -20,6 +21,7 @@ import tempfile
 import time
 
 PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
 _libc = ctypes.CDLL(None, use_errno=True)
 
 
@@ -80,25 +82,20 @@ def _descendants(pid):
     return found
 
 
-def _processes_with(marker):
-    """PIDs of the processes whose environment contains marker."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit() and int(entry) != os.getpid():
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    if marker in f.read():
-                        found.append(int(entry))
-            except OSError:
-                pass
-    return found
-
-
-def _terminate(pid):
+def _signal(pid, signum):
     try:
-        os.kill(pid, signal.SIGTERM)
+        os.kill(pid, signum)
     except ProcessLookupError:
         pass
+
+
+def _reap():
+    while True:
+        try:
+            if os.waitpid(-1, os.WNOHANG)[0] == 0:
+                return
+        except ChildProcessError:
+            return
 
 
 class Session:
@@ -106,6 +103,7 @@ class Session:
         self.program = os.path.abspath(program)
         self.processes = []  # every Popen started, in start order
         self.pointer = None
+        _libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
         self.tmp = tempfile.mkdtemp(prefix="bandwise-acceptance-")
         self.home = os.path.join(self.tmp, "home")
         self.runtime = os.path.join(self.tmp, "runtime")
@@ -188,20 +186,25 @@ class Session:
 
     def close(self):
         for process in reversed(self.processes):
-            if process.poll() is not None:
-                continue
-            for pid in reversed(_descendants(process.pid)):
-                _terminate(pid)
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-        # Services started by D-Bus activation are not our descendants, but
-        # they carry our private runtime folder in their environment.
-        for pid in _processes_with(self.runtime.encode()):
-            _terminate(pid)
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        # What those processes started themselves, directly or through D-Bus
+        # activation, was handed to this process when its parent ended (it is
+        # a child subreaper), so it is found here, ended and reaped.
+        deadline = time.monotonic() + 5
+        while True:
+            left = _descendants(os.getpid())
+            for pid in left:
+                _signal(pid, signal.SIGTERM if time.monotonic() < deadline else signal.SIGKILL)
+            _reap()
+            if not left:
+                break
+            time.sleep(0.05)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def __enter__(self):
