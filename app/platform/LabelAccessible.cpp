@@ -9,7 +9,7 @@
 namespace {
 
 class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
+  public:
     explicit TLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -46,7 +46,7 @@ public:
         return {};
     }
 
-private:
+  private:
     QString Shown() const { return static_cast<const QLabel*>(widget())->text(); }
 };
 
