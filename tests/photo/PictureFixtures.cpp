@@ -29,7 +29,7 @@ void Put32(QByteArray& b, qsizetype at, quint32 v) {
 }
 } // namespace
 
-QByteArray BmpFile(const BmpSpec& s) {
+QByteArray BmpFile(const BmpLayout& s) {
     const int masksSize = s.compression == 3 ? 12 : 0;
     const int paletteSize = s.bits <= 8 ? (1 << s.bits) * 4 : 0;
     const int offset = 14 + 40 + masksSize + paletteSize;
@@ -85,7 +85,7 @@ QByteArray BmpFile(const BmpSpec& s) {
 }
 
 QByteArray QuadrantBmp(int width, int height, int bits) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = width, s.height = height, s.bits = bits;
     if (bits <= 8) {
         s.palette = {QuadrantColor(0, 0, 2, 2), QuadrantColor(1, 0, 2, 2),

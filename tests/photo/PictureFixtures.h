@@ -17,7 +17,7 @@
 QRgb QuadrantColor(int x, int y, int width, int height);
 QImage QuadrantPicture(int width, int height);
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 8, height = 8, bits = 24;
     std::uint32_t compression = 0; // 0 plain, 3 bit fields
     bool topDown = false;
@@ -25,7 +25,7 @@ struct BmpSpec {
     std::vector<std::uint32_t> masks;                 // red, green, blue for bit fields
     std::function<std::uint32_t(int x, int y)> value; // index, or the raw pixel value
 };
-QByteArray BmpFile(const BmpSpec& spec);
+QByteArray BmpFile(const BmpLayout& layout);
 // A plain BMP of the given size and bit count showing the quadrant colours.
 QByteArray QuadrantBmp(int width, int height, int bits);
 

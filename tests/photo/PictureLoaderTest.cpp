@@ -92,7 +92,7 @@ QByteArray WithHeaderField(QByteArray bmp, int offset, quint32 value) {
 // A BMP with the given palette and run-length data in place of rows.
 QByteArray RleBmp(int width, int height, int bits, std::vector<QRgb> palette,
                   const QByteArray& data) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = width, s.height = height, s.bits = bits;
     s.palette = std::move(palette);
     s.value = [](int, int) { return 0u; };
@@ -124,7 +124,7 @@ TEST_F(Loader, BmpKeepsItsOwnBitCount) {
 
 TEST_F(Loader, BmpLayouts) {
     // Top-down rows.
-    BmpSpec topDown;
+    BmpLayout topDown;
     topDown.width = 6, topDown.height = 4, topDown.topDown = true;
     topDown.value = [](int x, int y) {
         return std::uint32_t(QuadrantColor(x, y, 6, 4) & 0xFFFFFF);
@@ -132,7 +132,7 @@ TEST_F(Loader, BmpLayouts) {
     ExpectQuadrants(LoadPictureFile(Write("topdown.bmp", BmpFile(topDown))).Image, 0, Same);
 
     // 16 bits with 5-6-5 bit fields, 32 bits with the channels in another order.
-    BmpSpec rgb565 = topDown;
+    BmpLayout rgb565 = topDown;
     rgb565.topDown = false, rgb565.bits = 16, rgb565.compression = 3;
     rgb565.masks = {0xF800, 0x07E0, 0x001F};
     rgb565.value = [](int x, int y) {
@@ -143,7 +143,7 @@ TEST_F(Loader, BmpLayouts) {
     EXPECT_EQ(p565.BitsPerPixel, 16);
     ExpectQuadrants(p565.Image, 7, Same);
 
-    BmpSpec swapped = rgb565;
+    BmpLayout swapped = rgb565;
     swapped.bits = 32, swapped.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
     swapped.value = [](int x, int y) {
         const QRgb c = QuadrantColor(x, y, 6, 4);
@@ -191,7 +191,7 @@ TEST_F(Loader, HostileBmpStaysInsideItsPicture) {
     EXPECT_EQ(runs.Image.pixel(2, 1), red);   // the first run, cut at the edge
     EXPECT_EQ(runs.Image.pixel(0, 0), black); // the move left the picture: nothing more drawn
 
-    BmpSpec indices;
+    BmpLayout indices;
     indices.width = 4, indices.height = 1, indices.bits = 8;
     indices.palette = {red, red};
     indices.value = [](int x, int) { return std::uint32_t(x * 80); };
