@@ -2,7 +2,9 @@
 # Start-up benchmark: time from process start to the first shown window, and
 # peak memory, of Bandwise against a minimal Qt Widgets window, in one run
 # under Xvfb. Prints both figures and their ratios.
-# Goal: time ratio <= 1.5, peak memory <= 2x the minimal window's.
+# Goal: time ratio <= 1.5, peak memory <= 2x the minimal window's. A second
+# baseline that shows one line of text tells how much of the difference is the
+# font system's first start, which any window with text pays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
@@ -10,7 +12,7 @@ scripts/deps.sh --test >/dev/null
 
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBANDWISE_TESTS=OFF -DBANDWISE_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bandwise bench_minimal_window >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bandwise bench_minimal_window bench_minimal_text_window >/dev/null
 
 . scripts/xvfb.sh
 trap stop_xvfb EXIT
@@ -44,8 +46,11 @@ total() { # program title -> "mean_ms max_peak_kib"
 measure "$build/bandwise" Bandwise >/dev/null # warm the file cache
 measure "$build/bench/bench_minimal_window" Minimal >/dev/null
 read -r base_ms base_kib < <(total "$build/bench/bench_minimal_window" Minimal)
+read -r text_ms text_kib < <(total "$build/bench/bench_minimal_text_window" Minimal)
 read -r app_ms app_kib < <(total "$build/bandwise" Bandwise)
 echo "minimal window: ${base_ms} ms to first window, peak ${base_kib} KiB ($runs runs)"
+echo "minimal window with one line of text: ${text_ms} ms, peak ${text_kib} KiB (for reference)"
 echo "Bandwise:       ${app_ms} ms to first window, peak ${app_kib} KiB ($runs runs)"
 awk -v a="$app_ms" -v b="$base_ms" -v m="$app_kib" -v n="$base_kib" 'BEGIN {
   printf "time ratio %.2f (goal <= 1.5), memory ratio %.2f (goal <= 2.0)\n", a / b, m / n }'
+awk -v a="$app_ms" -v b="$text_ms" 'BEGIN { printf "time ratio against the window with text %.2f\n", a / b }'
