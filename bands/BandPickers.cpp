@@ -1,6 +1,35 @@
 #include "bands/BandPickers.h"
 
+#include <QPainter>
+
 #include <algorithm>
+
+QImage PickerBackground() {
+    QImage picture(500, 392, QImage::Format_RGB32);
+    picture.fill(qRgb(0xCC, 0xCC, 0xCC));
+    QPainter painter(&picture);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
+    painter.drawLine(198, 0, 198, picture.height() - 1);
+    return picture;
+}
+
+TPickerRows CreatePickerRows(QWidget* page, const QFont& font) {
+    TPickerRows picker;
+    for (int p = 1; p <= 6; ++p) {
+        const int offset = 66 * (p - 1);
+        picker.rows[size_t(p)] = new TImage(page);
+        Place(picker.rows[size_t(p)], 219, 325 + offset, 250, 60, QStringLiteral("Band %1").arg(p));
+        picker.captions[size_t(p)] = new TLabel(page, QString(), font, 24, 347 + offset);
+    }
+    for (int p = 1; p <= 6; ++p) {
+        auto* marker = new TLabel(page, QString::number(p), font, 228, 347 + 66 * (p - 1));
+        marker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        marker->hide();
+        picker.markers[size_t(p)] = marker;
+    }
+    return picker;
+}
 
 void SetupPickerRows(const TPickerRows& picker, int bandCount, const QImage& colors) {
     const std::vector<TBandRole> layout = BandLayout(bandCount);

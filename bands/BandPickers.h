@@ -15,6 +15,15 @@ struct TPickerRows {
     std::array<TLabel*, 7> markers{};
 };
 
+// The grey field behind the rows, with the line between captions and swatches.
+QImage PickerBackground();
+
+// Creates the six rows on `page`, 66 pixels apart: a swatch image at
+// (219, 325) 250 x 60, an empty caption at (24, 347) and the position's digit
+// as a hidden, right-aligned marker at (228, 347). Markers are made after the
+// rows, so the digits lie on top of the swatches.
+TPickerRows CreatePickerRows(QWidget* page, const QFont& font);
+
 // Captions, pictures, visibility and widths of the rows for a band count:
 // rows whose role takes every colour are 300 pixels wide, the others 250
 // (Black to White). Rows beyond the count are hidden with a blank caption.

@@ -1,26 +1,13 @@
 // Color Code page: its controls at their fixed places.
 #include "app/Fonts.h"
 #include "app/TForm3.h"
+#include "bands/BandPickers.h"
 
-#include <QPainter>
 #include <QRadioButton>
 
 namespace {
 
 constexpr QRgb kResultTextColor = qRgb(0x18, 0x44, 0x8B);
-constexpr int kRowLeft = 219;
-constexpr int kRowHeight = 60;
-
-// The grey field behind the picker rows, split into captions and swatches.
-QImage PickerBackground() {
-    QImage picture(500, 392, QImage::Format_RGB32);
-    picture.fill(qRgb(0xCC, 0xCC, 0xCC));
-    QPainter painter(&picture);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
-    painter.drawLine(198, 0, 198, picture.height() - 1);
-    return picture;
-}
 
 TEdit* ResultField(QWidget* page, const QString& name, const QString& text, int left, int top,
                    int width, int height) {
@@ -44,30 +31,28 @@ void TForm3::CreateColorCodePage() {
     Image8->SetPicture(PickerBackground());
     Place(Image8, 20, 324, 500, 392);
 
-    // Rows 1..6: swatch image, caption and marker, 66 pixels apart.
-    const std::array<TImage**, 6> rows{&Image1, &Image2, &Image3, &Image5, &Image6, &Image7};
-    const std::array<TLabel**, 6> captions{&Label1, &Label2, &Label3, &Label7, &Label8, &Label9};
-    const std::array<TLabel**, 6> markers{&Label21, &Label36, &Label37,
+    // Rows 1..6: swatch image, caption and marker.
+    const TPickerRows picker = CreatePickerRows(page, font);
+    const std::array<TImage**, 7> rows{nullptr, &Image1, &Image2, &Image3,
+                                       &Image5, &Image6, &Image7};
+    const std::array<TLabel**, 7> captions{nullptr, &Label1, &Label2, &Label3,
+                                           &Label7, &Label8, &Label9};
+    const std::array<TLabel**, 7> markers{nullptr,  &Label21, &Label36, &Label37,
                                           &Label38, &Label39, &Label40};
-    const std::array<void (TForm3::*)(Qt::MouseButton, int, int), 6> pick{
-        &TForm3::Image1MouseDown, &TForm3::Image2MouseDown, &TForm3::Image3MouseDown,
-        &TForm3::Image5MouseDown, &TForm3::Image6MouseDown, &TForm3::Image7MouseDown};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int offset = 66 * static_cast<int>(i);
-        TImage* row = new TImage(page);
-        Place(row, kRowLeft, 325 + offset, 250, kRowHeight);
-        row->OnMouseDown = [this, handler = pick[i]](Qt::MouseButton button, int x, int y) {
-            (this->*handler)(button, x, y);
+    const std::array<void (TForm3::*)(Qt::MouseButton, int, int), 7> pick{nullptr,
+                                                                          &TForm3::Image1MouseDown,
+                                                                          &TForm3::Image2MouseDown,
+                                                                          &TForm3::Image3MouseDown,
+                                                                          &TForm3::Image5MouseDown,
+                                                                          &TForm3::Image6MouseDown,
+                                                                          &TForm3::Image7MouseDown};
+    for (size_t p = 1; p < rows.size(); ++p) {
+        *rows[p] = picker.rows[p];
+        *captions[p] = picker.captions[p];
+        *markers[p] = picker.markers[p];
+        picker.rows[p]->OnMouseDown = [this, handler = pick[p]](Qt::MouseButton b, int x, int y) {
+            (this->*handler)(b, x, y);
         };
-        *rows[i] = row;
-        *captions[i] = new TLabel(page, QString(), font, 24, 347 + offset);
-    }
-    for (size_t i = 0; i < markers.size(); ++i) {
-        auto* marker =
-            new TLabel(page, QString::number(i + 1), font, 228, 347 + 66 * static_cast<int>(i));
-        marker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        marker->hide();
-        *markers[i] = marker;
     }
 
     RadioGroup1 = new TRadioGroup(page, QStringLiteral("Type"),

@@ -3,26 +3,13 @@
 #include "app/StoredPicture.h"
 #include "app/TForm3.h"
 #include "app/platform/Platform.h"
+#include "bands/BandPickers.h"
 #include "photo/PictureLoader.h"
 
-#include <QPainter>
 
 namespace {
 
 constexpr QRgb kResultColor = 0x18448B;
-constexpr int kRowTop[6] = {325, 391, 457, 523, 589, 655};
-constexpr int kRowLabelTop[6] = {347, 413, 479, 545, 611, 677};
-
-// The field behind the picker rows, with the line between captions and swatches.
-QImage PickerBackground() {
-    QImage picture(500, 392, QImage::Format_RGB32);
-    picture.fill(qRgb(0xCC, 0xCC, 0xCC));
-    QPainter painter(&picture);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
-    painter.drawLine(198, 0, 198, picture.height() - 1);
-    return picture;
-}
 
 // The type tests look at the whole path, ignoring the case of ASCII letters only.
 QString AsciiUpper(const QString& text) {
@@ -82,33 +69,39 @@ void TForm3::CreatePhotoPage() {
 
     // Band picker rows: swatches, captions and markers (created last, so the
     // digits lie on top of the swatches).
-    TImage** rows[6] = {&Image13, &Image14, &Image15, &Image16, &Image17, &Image18};
-    TLabel** captions[6] = {&Label22, &Label31, &Label32, &Label33, &Label34, &Label35};
-    TLabel** markers[6] = {&Label41, &Label42, &Label43, &Label44, &Label45, &Label46};
-    static const char* const kFormCaptions[6] = {"First Digit", "Second Digit", "Multiplier",
-                                                 "Multiplier",  "Multiplier",   "Multiplier"};
+    const TPickerRows picker = CreatePickerRows(Panel3, font);
+    TImage** rows[7] = {nullptr, &Image13, &Image14, &Image15, &Image16, &Image17, &Image18};
+    TLabel** captions[7] = {nullptr, &Label22, &Label31, &Label32, &Label33, &Label34, &Label35};
+    TLabel** markers[7] = {nullptr, &Label41, &Label42, &Label43, &Label44, &Label45, &Label46};
+    static const char* const kFormCaptions[7] = {nullptr,      "First Digit", "Second Digit",
+                                                 "Multiplier", "Multiplier",  "Multiplier",
+                                                 "Multiplier"};
     using Move = void (TForm3::*)(int, int);
     using Down = void (TForm3::*)(Qt::MouseButton, int, int);
-    static constexpr Move kMoves[6] = {&TForm3::Image13MouseMove, &TForm3::Image14MouseMove,
-                                       &TForm3::Image15MouseMove, &TForm3::Image16MouseMove,
-                                       &TForm3::Image17MouseMove, &TForm3::Image18MouseMove};
-    static constexpr Down kDowns[6] = {&TForm3::Image13MouseDown, &TForm3::Image14MouseDown,
-                                       &TForm3::Image15MouseDown, &TForm3::Image16MouseDown,
-                                       &TForm3::Image17MouseDown, &TForm3::Image18MouseDown};
-    for (int i = 0; i < 6; ++i) {
-        TImage* row = *rows[i] = new TImage(Panel3);
-        Place(row, 219, kRowTop[i], 250, 60, QStringLiteral("Band %1").arg(i + 1));
-        row->OnMouseMove = [this, move = kMoves[i]](int x, int y) { (this->*move)(x, y); };
-        row->OnMouseDown = [this, down = kDowns[i]](Qt::MouseButton b, int x, int y) {
+    static constexpr Move kMoves[7] = {nullptr,
+                                       &TForm3::Image13MouseMove,
+                                       &TForm3::Image14MouseMove,
+                                       &TForm3::Image15MouseMove,
+                                       &TForm3::Image16MouseMove,
+                                       &TForm3::Image17MouseMove,
+                                       &TForm3::Image18MouseMove};
+    static constexpr Down kDowns[7] = {nullptr,
+                                       &TForm3::Image13MouseDown,
+                                       &TForm3::Image14MouseDown,
+                                       &TForm3::Image15MouseDown,
+                                       &TForm3::Image16MouseDown,
+                                       &TForm3::Image17MouseDown,
+                                       &TForm3::Image18MouseDown};
+    for (size_t p = 1; p <= 6; ++p) {
+        TImage* row = *rows[p] = picker.rows[p];
+        row->OnMouseMove = [this, move = kMoves[p]](int x, int y) { (this->*move)(x, y); };
+        row->OnMouseDown = [this, down = kDowns[p]](Qt::MouseButton b, int x, int y) {
             (this->*down)(b, x, y);
         };
         row->hide();
-        *captions[i] = label(QString::fromLatin1(kFormCaptions[i]), 24, kRowLabelTop[i]);
-    }
-    for (int i = 0; i < 6; ++i) {
-        TLabel* marker = *markers[i] = label(QString::number(i + 1), 228, kRowLabelTop[i]);
-        marker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        marker->hide();
+        *captions[p] = picker.captions[p];
+        picker.captions[p]->SetCaption(QString::fromLatin1(kFormCaptions[p]));
+        *markers[p] = picker.markers[p];
     }
 
     RadioGroup3 = new TRadioGroup(Panel3, QStringLiteral("Type"),
