@@ -3,7 +3,7 @@
 #include "app/StoredPicture.h"
 #include "app/Fonts.h"
 #include "app/TForm3.h"
-#include "app/UpdateCheck.h"
+#include "app/core/UpdateCheck.h"
 #include "app/WebSite.h"
 #include "app/platform/Platform.h"
 

@@ -1,9 +1,9 @@
 #include "app/StoredPicture.h"
 #include "app/TForm3.h"
 
-#include "app/DataFolder.h"
+#include "app/core/DataFolder.h"
 #include "app/Fonts.h"
-#include "app/ProductInfo.h"
+#include "app/core/ProductInfo.h"
 #include "app/platform/Application.h"
 #include "app/platform/Platform.h"
 

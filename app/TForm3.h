@@ -13,7 +13,7 @@
 // include no widget and are tested without a window.
 
 #include "app/platform/Controls.h"
-#include "bands/BandModel.h"
+#include "bands/core/BandModel.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // routines only bring the rows in line with that state.
 
 #include "app/platform/Controls.h"
-#include "bands/BandModel.h"
+#include "bands/core/BandModel.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 // Color Code page: picking bands, the band-count switch, the drawing, the
 // results and saving the drawing.
-#include "app/SavePicture.h"
+#include "app/core/SavePicture.h"
 #include "app/TForm3.h"
 #include "app/platform/Platform.h"
-#include "bands/BandDrawing.h"
+#include "bands/core/BandDrawing.h"
 #include "bands/BandPickers.h"
-#include "bands/ESeries.h"
+#include "bands/core/ESeries.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/TForm3.h"
 #include "app/platform/Platform.h"
 #include "bands/BandPickers.h"
-#include "photo/PictureLoader.h"
+#include "photo/core/PictureLoader.h"
 
 
 namespace {

@@ -3,10 +3,10 @@
 // move texts and choices between the controls and those functions.
 #include "app/StoredPicture.h"
 #include "app/Fonts.h"
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 #include "app/TForm3.h"
 #include "app/platform/Platform.h"
-#include "seriesparallel/Total.h"
+#include "seriesparallel/core/Total.h"
 
 #include <QAbstractButton>
 

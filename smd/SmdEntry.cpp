@@ -2,7 +2,7 @@
 // decoding; the keyboard feeds it from every page.
 #include "app/Fonts.h"
 #include "app/TForm3.h"
-#include "smd/SmdDecode.h"
+#include "smd/core/SmdDecode.h"
 
 #include <QPainter>
 

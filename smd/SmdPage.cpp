@@ -1,10 +1,10 @@
 // SMD Resistor page: its controls, the keypad and the "Save" button.
 #include "app/StoredPicture.h"
 #include "app/Fonts.h"
-#include "app/SavePicture.h"
+#include "app/core/SavePicture.h"
 #include "app/TForm3.h"
 #include "app/platform/Platform.h"
-#include "smd/SmdDecode.h"
+#include "smd/core/SmdDecode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/platform/Platform.h"
 
-#include "app/ProductInfo.h"
+#include "app/core/ProductInfo.h"
 
 #include <QApplication>
 #include <QDesktopServices>

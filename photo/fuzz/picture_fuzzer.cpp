@@ -1,7 +1,7 @@
 // libFuzzer target for the picture readers: every input is tried as a JPEG and
 // as a BMP. A reader may refuse the input with std::runtime_error; anything
 // else (a crash, a sanitizer report, a pixel left unwritten, a hang) is a bug.
-#include "photo/PictureLoader.h"
+#include "photo/core/PictureLoader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/SavePicture.h"
+#include "app/core/SavePicture.h"
 
 #include <QFile>
 #include <QFileInfo>

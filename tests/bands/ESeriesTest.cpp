@@ -1,5 +1,5 @@
 // The E-series tables and the nearest-entry search.
-#include "bands/ESeries.h"
+#include "bands/core/ESeries.h"
 
 #include <gtest/gtest.h>
 

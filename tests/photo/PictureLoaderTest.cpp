@@ -1,4 +1,4 @@
-#include "photo/PictureLoader.h"
+#include "photo/core/PictureLoader.h"
 #include "PictureFixtures.h"
 
 #include <QDir>

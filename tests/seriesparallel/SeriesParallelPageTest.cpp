@@ -1,7 +1,7 @@
 // The Series / Parallel page in the window: totals, the key filter, failures.
 #include "../support/UiTest.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // The arithmetic of the total; the texts are exercised through the page.
-#include "seriesparallel/Total.h"
+#include "seriesparallel/core/Total.h"
 
 #include <gtest/gtest.h>
 

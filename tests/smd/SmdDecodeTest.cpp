@@ -1,5 +1,5 @@
 // Decoding of the four SMD code systems into value and tolerance texts.
-#include "smd/SmdDecode.h"
+#include "smd/core/SmdDecode.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "app/StoredPicture.h"
 #include "../support/UiTest.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <QFile>
 #include <QLineEdit>

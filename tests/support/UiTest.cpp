@@ -1,6 +1,6 @@
 #include "UiTest.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 #include "app/platform/Application.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/jpeg_encode.h"
+#include "app/core/jpeg_encode.h"
 
 #include <setjmp.h>
 #include <stdio.h>

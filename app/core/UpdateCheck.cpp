@@ -1,6 +1,6 @@
-#include "app/UpdateCheck.h"
+#include "app/core/UpdateCheck.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 TUpdateVerdict JudgeVersionReply(const QString& reply, const QString& versionText) {
     if (reply.size() != 2) return uvWebsiteError;

@@ -1,6 +1,6 @@
-#include "bands/BandModel.h"
+#include "bands/core/BandModel.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "bands/BandDrawing.h"
+#include "bands/core/BandDrawing.h"
 
 #include <array>
 #include <cstring>

@@ -2,7 +2,7 @@
 // header is checked against the data before use, the picture size against
 // the limits before allocation, and pixel data that ends early leaves the
 // remaining rows black instead of failing.
-#include "photo/PictureLoader.h"
+#include "photo/core/PictureLoader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "bands/ESeries.h"
+#include "bands/core/ESeries.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "smd/SmdDecode.h"
+#include "smd/core/SmdDecode.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <algorithm>
 #include <cstdint>

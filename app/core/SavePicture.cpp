@@ -1,6 +1,6 @@
-#include "app/SavePicture.h"
+#include "app/core/SavePicture.h"
 
-#include "app/jpeg_encode.h"
+#include "app/core/jpeg_encode.h"
 
 #include <QSaveFile>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "photo/jpeg_decode.h"
+#include "photo/core/jpeg_decode.h"
 
 #include <setjmp.h>
 #include <stdio.h>

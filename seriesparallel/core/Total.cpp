@@ -1,6 +1,6 @@
-#include "seriesparallel/Total.h"
+#include "seriesparallel/core/Total.h"
 
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // Where each band is painted on the resistor drawing: which shaded strip it
 // comes from, the slice of that strip for its colour, and where it lands.
 
-#include "bands/BandModel.h"
+#include "bands/core/BandModel.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "app/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <QLocale>
 

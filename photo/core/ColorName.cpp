@@ -1,4 +1,4 @@
-#include "photo/ColorName.h"
+#include "photo/core/ColorName.h"
 
 #include <array>
 

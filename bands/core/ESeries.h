@@ -2,7 +2,7 @@
 // The standard resistor values of IEC 60063 (E6 to E192), one decade each,
 // and the nearest standard value of a decoded band set in every series.
 
-#include "bands/BandModel.h"
+#include "bands/core/BandModel.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "photo/PictureLoader.h"
+#include "photo/core/PictureLoader.h"
 
-#include "photo/jpeg_decode.h"
+#include "photo/core/jpeg_decode.h"
 
 #include <QDir>
 #include <QFile>

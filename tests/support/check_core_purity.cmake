@@ -1,0 +1,28 @@
+# Fails when any object of a core library was compiled against a widget or
+# network header. Reads the compiler's own dependency files, so an include
+# reached through another header is caught as well as a direct one.
+# Usage: cmake -DBUILD_DIR=... -DLIBRARIES="app_core;bands_core;..." -P check_core_purity.cmake
+set(found 0)
+set(bad "")
+file(GLOB_RECURSE all_depfiles "${BUILD_DIR}/*.o.d")
+foreach(library IN LISTS LIBRARIES)
+  set(depfiles ${all_depfiles})
+  list(FILTER depfiles INCLUDE REGEX "/CMakeFiles/${library}\\.dir/")
+  list(LENGTH depfiles count)
+  math(EXPR found "${found} + ${count}")
+  foreach(depfile IN LISTS depfiles)
+    file(STRINGS "${depfile}" lines REGEX "/Qt(Widgets|Network)/")
+    if(lines)
+      list(GET lines 0 first)
+      string(STRIP "${first}" first)
+      string(APPEND bad "${depfile}: ${first}\n")
+    endif()
+  endforeach()
+endforeach()
+if(found EQUAL 0)
+  message(FATAL_ERROR "no dependency files of ${LIBRARIES} under ${BUILD_DIR}")
+endif()
+if(bad)
+  message(FATAL_ERROR "core code includes widget or network headers:\n${bad}")
+endif()
+message(STATUS "${found} core objects include no widget or network header")
