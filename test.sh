@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh --test
 
+# Sources must be formatted as .clang-format says.
+git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBANDWISE_WERROR=ON -DBANDWISE_SANITIZE=ON \
       -DBANDWISE_TESTS=ON >/dev/null

@@ -1,10 +1,10 @@
 // Help / About page: the program's icon, title, copyright and description,
 // the help page link and the update check.
-#include "app/StoredPicture.h"
 #include "app/Fonts.h"
+#include "app/StoredPicture.h"
 #include "app/TForm3.h"
-#include "app/core/UpdateCheck.h"
 #include "app/WebSite.h"
+#include "app/core/UpdateCheck.h"
 #include "app/platform/Platform.h"
 
 #include <QPaintEvent>

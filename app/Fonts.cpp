@@ -6,8 +6,8 @@ void LoadEmbeddedFonts() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    for (const char* file : {":/fonts/Carlito-Regular.ttf", ":/fonts/Carlito-Bold.ttf",
-                             ":/fonts/tahoma.ttf"})
+    for (const char* file :
+         {":/fonts/Carlito-Regular.ttf", ":/fonts/Carlito-Bold.ttf", ":/fonts/tahoma.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
 }
 
@@ -23,4 +23,6 @@ QFont CalibriFont(int pixelHeight, bool bold) {
     return PixelFont(QStringLiteral("Carlito"), pixelHeight, bold);
 }
 
-QFont TahomaFont(int pixelHeight) { return PixelFont(QStringLiteral("Tahoma"), pixelHeight, false); }
+QFont TahomaFont(int pixelHeight) {
+    return PixelFont(QStringLiteral("Tahoma"), pixelHeight, false);
+}

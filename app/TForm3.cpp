@@ -1,8 +1,8 @@
-#include "app/StoredPicture.h"
 #include "app/TForm3.h"
+#include "app/StoredPicture.h"
 
-#include "app/core/DataFolder.h"
 #include "app/Fonts.h"
+#include "app/core/DataFolder.h"
 #include "app/core/ProductInfo.h"
 #include "app/platform/Application.h"
 #include "app/platform/Platform.h"
@@ -69,7 +69,8 @@ void TForm3::CreateShell() {
     SpeedButton27 = navButton(QStringLiteral("Color Code"), 39, &TForm3::SpeedButton27Click);
     SpeedButton28 = navButton(QStringLiteral("Picture Analyzer"), 178, &TForm3::SpeedButton28Click);
     SpeedButton29 = navButton(QStringLiteral("SMD Resistor"), 318, &TForm3::SpeedButton29Click);
-    SpeedButton30 = navButton(QStringLiteral("Series / Parallel"), 454, &TForm3::SpeedButton30Click);
+    SpeedButton30 =
+        navButton(QStringLiteral("Series / Parallel"), 454, &TForm3::SpeedButton30Click);
     SpeedButton31 = navButton(QStringLiteral("Help / About"), 594, &TForm3::SpeedButton31Click);
 
     Panel1 = Page(this, qRgb(0xCE, 0xCE, 0xCE), QStringLiteral("Color Code"));

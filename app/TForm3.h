@@ -62,8 +62,8 @@ struct TColorCodeControls {
     TLabel* Label10 = nullptr;
     TLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr,
            *Label15 = nullptr, *Label16 = nullptr;
-    TEdit *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr,
-          *Edit8 = nullptr, *Edit9 = nullptr;
+    TEdit *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr,
+          *Edit9 = nullptr;
     TButton* Button2 = nullptr; // "Save"
 
     int BandCount = 3;
@@ -91,9 +91,9 @@ struct TSmdControls {
 // Picture Analyzer page (Panel3). Band arrays are indexed by position 1..6.
 struct TPhotoControls {
     TScrollBox* ScrollBox1 = nullptr;
-    TImage* Image11 = nullptr; // the photo shown
-    TImage* Image10 = nullptr; // hidden: the sample photo, later the file as read
-    TImage* Image19 = nullptr; // background of the picker rows
+    TImage* Image11 = nullptr;  // the photo shown
+    TImage* Image10 = nullptr;  // hidden: the sample photo, later the file as read
+    TImage* Image19 = nullptr;  // background of the picker rows
     TButton* Button7 = nullptr; // "Load"
     TLabel *Label23 = nullptr, *Label25 = nullptr, *Label26 = nullptr, *Label27 = nullptr;
     TLabel *Label28 = nullptr, *Label29 = nullptr, *Label30 = nullptr, *Label58 = nullptr;
@@ -145,7 +145,7 @@ class TForm3 : public QWidget,
                public TPhotoControls,
                public TSeriesParallelControls,
                public TAboutControls {
-public:
+  public:
     // Creates every control and runs FormCreate. `app` may be null in tests
     // that need no keyboard preview.
     explicit TForm3(TApplication* app = nullptr);
@@ -250,7 +250,7 @@ public:
     void RadioGroup5Click();
     void RadioGroup6Click();
 
-private:
+  private:
     // Each page builds its own controls at their fixed geometry and connects
     // their events; defined in the page's folder.
     void CreateShell();

@@ -1,6 +1,6 @@
 // Program entry: one instance per user, then the main window until it closes.
-#include "app/core/ProductInfo.h"
 #include "app/TForm3.h"
+#include "app/core/ProductInfo.h"
 #include "app/platform/Application.h"
 #include "app/platform/Platform.h"
 

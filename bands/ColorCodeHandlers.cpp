@@ -1,10 +1,10 @@
 // Color Code page: picking bands, the band-count switch, the drawing, the
 // results and saving the drawing.
-#include "app/core/SavePicture.h"
 #include "app/TForm3.h"
+#include "app/core/SavePicture.h"
 #include "app/platform/Platform.h"
-#include "bands/core/BandDrawing.h"
 #include "bands/BandPickers.h"
+#include "bands/core/BandDrawing.h"
 #include "bands/core/ESeries.h"
 
 namespace {

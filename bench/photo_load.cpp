@@ -6,8 +6,8 @@
 // Goals: b/a <= 1.3 and peak(b) <= 1.5 x the 24-bit pixels.
 #include "alloc_meter.h"
 
-#include "app/core/SavePicture.h"
 #include "app/TForm3.h"
+#include "app/core/SavePicture.h"
 #include "app/platform/Platform.h"
 
 #include <QApplication>

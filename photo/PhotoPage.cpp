@@ -6,7 +6,6 @@
 #include "bands/BandPickers.h"
 #include "photo/core/PictureLoader.h"
 
-
 namespace {
 
 constexpr QRgb kResultColor = 0x18448B;

@@ -1,7 +1,7 @@
 // Picture Analyzer page: the colour under the mouse, over the photo and over
 // the swatch rows. Each reading is one pixel read and four label updates.
-#include "app/core/NumberText.h"
 #include "app/TForm3.h"
+#include "app/core/NumberText.h"
 #include "photo/core/ColorName.h"
 
 void TForm3::Image11MouseMove(int X, int Y) {

@@ -1,10 +1,10 @@
 // Series / Parallel page: two values with their units, the circuit type and
 // the total. The arithmetic and the texts live in Total.h; the handlers only
 // move texts and choices between the controls and those functions.
-#include "app/StoredPicture.h"
 #include "app/Fonts.h"
-#include "app/core/NumberText.h"
+#include "app/StoredPicture.h"
 #include "app/TForm3.h"
+#include "app/core/NumberText.h"
 #include "app/platform/Platform.h"
 #include "seriesparallel/core/Total.h"
 

@@ -1,8 +1,8 @@
 // SMD Resistor page: its controls, the keypad and the "Save" button.
-#include "app/StoredPicture.h"
 #include "app/Fonts.h"
-#include "app/core/SavePicture.h"
+#include "app/StoredPicture.h"
 #include "app/TForm3.h"
+#include "app/core/SavePicture.h"
 #include "app/platform/Platform.h"
 #include "smd/core/SmdDecode.h"
 

@@ -19,7 +19,9 @@ QChar DecimalSeparator() {
     return point.isEmpty() ? QChar('.') : point.at(0);
 }
 
-void SetDecimalSeparatorForTesting(QChar separator) { forcedSeparator = separator; }
+void SetDecimalSeparatorForTesting(QChar separator) {
+    forcedSeparator = separator;
+}
 
 QString FormatGeneral(double x, int digits, QChar separator) {
     if (x == 0 || std::isnan(x)) return QStringLiteral("0");
@@ -41,7 +43,8 @@ QString FormatGeneral(double x, int digits, QChar separator) {
         mantissa.resize(keep);
         if (up) {
             int i = static_cast<int>(keep) - 1;
-            while (i >= 0 && mantissa[static_cast<size_t>(i)] == '9') mantissa[static_cast<size_t>(i--)] = '0';
+            while (i >= 0 && mantissa[static_cast<size_t>(i)] == '9')
+                mantissa[static_cast<size_t>(i--)] = '0';
             if (i < 0) {
                 mantissa.insert(mantissa.begin(), '1');
                 mantissa.pop_back();
@@ -51,7 +54,8 @@ QString FormatGeneral(double x, int digits, QChar separator) {
             }
         }
     }
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
     const int n = static_cast<int>(mantissa.size());
 
     QString text;
@@ -82,16 +86,23 @@ QString FormatGeneral(double x, int digits, QChar separator) {
     return text;
 }
 
-QString FormatGeneral(double x, int digits) { return FormatGeneral(x, digits, DecimalSeparator()); }
-QString FormatNumber(double x, QChar separator) { return FormatGeneral(x, 15, separator); }
-QString FormatNumber(double x) { return FormatNumber(x, DecimalSeparator()); }
+QString FormatGeneral(double x, int digits) {
+    return FormatGeneral(x, digits, DecimalSeparator());
+}
+QString FormatNumber(double x, QChar separator) {
+    return FormatGeneral(x, 15, separator);
+}
+QString FormatNumber(double x) {
+    return FormatNumber(x, DecimalSeparator());
+}
 
 std::optional<double> ParseNumber(const QString& text, QChar separator) {
     const qsizetype length = text.size();
     qsizetype i = 0;
     auto isDigit = [&](qsizetype k) { return k < length && text[k] >= '0' && text[k] <= '9'; };
 
-    while (i < length && text[i] == ' ') ++i;
+    while (i < length && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
@@ -117,10 +128,12 @@ std::optional<double> ParseNumber(const QString& text, QChar separator) {
         ++i;
         bool negativeExponent = false;
         if (i < length && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-        while (isDigit(i) && exponent < 500) exponent = exponent * 10 + (text[i++].unicode() - '0');
+        while (isDigit(i) && exponent < 500)
+            exponent = exponent * 10 + (text[i++].unicode() - '0');
         if (negativeExponent) exponent = -exponent;
     }
-    while (i < length && text[i] == ' ') ++i;
+    while (i < length && text[i] == ' ')
+        ++i;
     if (i != length) return std::nullopt;
 
     const size_t firstNonZero = digits.find_first_not_of('0');
@@ -140,13 +153,18 @@ std::optional<double> ParseNumber(const QString& text, QChar separator) {
     return negative ? -value : value;
 }
 
-std::optional<double> ParseNumber(const QString& text) { return ParseNumber(text, DecimalSeparator()); }
+std::optional<double> ParseNumber(const QString& text) {
+    return ParseNumber(text, DecimalSeparator());
+}
 
 double ParseNumberOrThrow(const QString& text) {
     const auto value = ParseNumber(text);
     if (!value)
-        throw std::runtime_error(("'" + text + "' is not a valid floating point value").toStdString());
+        throw std::runtime_error(
+            ("'" + text + "' is not a valid floating point value").toStdString());
     return *value;
 }
 
-QString IntegerText(int value) { return QString::number(value); }
+QString IntegerText(int value) {
+    return QString::number(value);
+}

@@ -4,8 +4,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <jpeglib.h>
+
+/* jpeglib.h uses FILE and size_t from the headers above. */
 #include <jerror.h>
+#include <jpeglib.h>
 
 struct bw_error_mgr {
     struct jpeg_error_mgr pub;
@@ -17,7 +19,9 @@ static void bw_error_exit(j_common_ptr info) {
     longjmp(err->jump, 1);
 }
 
-static void bw_no_output(j_common_ptr info) { (void)info; }
+static void bw_no_output(j_common_ptr info) {
+    (void)info;
+}
 
 /* A growing memory destination whose buffer we own, so that the error path
    can free it whatever libjpeg had done with it. */
@@ -45,7 +49,9 @@ static boolean bw_empty_output_buffer(j_compress_ptr cinfo) {
     return TRUE;
 }
 
-static void bw_term_destination(j_compress_ptr cinfo) { (void)cinfo; }
+static void bw_term_destination(j_compress_ptr cinfo) {
+    (void)cinfo;
+}
 
 int bw_jpeg_encode_rgb(const unsigned char* rgb, int width, int height, int stride, int quality,
                        unsigned char** out, unsigned long* outSize, char* error, size_t errorSize) {

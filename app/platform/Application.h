@@ -9,7 +9,7 @@
 #include <functional>
 
 class TApplication : public QApplication {
-public:
+  public:
     // Forces unscaled pixel geometry; call before constructing the object.
     static void DisableScaling();
 
@@ -22,7 +22,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+  private:
     QPointer<QWidget> previewWindow_;
     std::function<void(QChar)> preview_;
 };

@@ -67,7 +67,9 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
 }
 
-void TImage::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
@@ -95,7 +97,9 @@ void TLabel::SetCaption(const QString& caption) {
     if (AutoSize) adjustSize();
 }
 
-void TLabel::SetFontColor(QRgb color) { SetColor(this, QPalette::WindowText, color); }
+void TLabel::SetFontColor(QRgb color) {
+    SetColor(this, QPalette::WindowText, color);
+}
 
 // ---- TEdit -----------------------------------------------------------------
 
@@ -139,9 +143,13 @@ void TSpeedButton::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
 }
 
-void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
-void TSpeedButton::mouseReleaseEvent(QMouseEvent*) { setDown(false); }
+void TSpeedButton::mouseReleaseEvent(QMouseEvent*) {
+    setDown(false);
+}
 
 // ---- TRadioGroup -----------------------------------------------------------
 
@@ -169,9 +177,13 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringL
     }
 }
 
-int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
+int TRadioGroup::ItemIndex() const {
+    return group_->checkedId();
+}
 
-void TRadioGroup::SetItemIndex(int index) { buttons_.at(static_cast<size_t>(index))->setChecked(true); }
+void TRadioGroup::SetItemIndex(int index) {
+    buttons_.at(static_cast<size_t>(index))->setChecked(true);
+}
 
 // ---- TMemo, TScrollBox -----------------------------------------------------
 

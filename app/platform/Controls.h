@@ -31,14 +31,14 @@ void Place(QWidget* control, int left, int top, int width, int height,
 
 // A page: a plain rectangle of its own colour.
 class TPanel : public QWidget {
-public:
+  public:
     TPanel(QWidget* parent, QRgb color);
 };
 
 // A picture drawn unscaled from the control's top-left corner and clipped to
 // the control. Mouse coordinates are picture coordinates.
 class TImage : public QWidget {
-public:
+  public:
     explicit TImage(QWidget* parent);
 
     const QImage& Picture() const { return picture_; }
@@ -58,20 +58,20 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage picture_;
     int bitsPerPixel_ = 24;
 };
 
 // A text label; sized to its text unless given a fixed size.
 class TLabel : public QLabel {
-public:
+  public:
     TLabel(QWidget* parent, const QString& caption, const QFont& font, int left, int top);
     void SetCaption(const QString& caption); // resizes when AutoSize
     void SetFontColor(QRgb color);
@@ -80,17 +80,17 @@ public:
 
 // A one-line edit box; results are read-only and right-aligned.
 class TEdit : public QLineEdit {
-public:
+  public:
     TEdit(QWidget* parent, const QString& text, const QFont& font, QRgb textColor);
     TKeyPressEvent OnKeyPress;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A push button acting on click (release of the left button).
 class TButton : public QPushButton {
-public:
+  public:
     TButton(QWidget* parent, const QString& caption, const QFont& font);
     TNotifyEvent OnClick;
 };
@@ -98,11 +98,11 @@ public:
 // A keypad key: acts the moment any mouse button goes down, the second press
 // of a double click included.
 class TSpeedButton : public QPushButton {
-public:
+  public:
     TSpeedButton(QWidget* parent, const QString& caption, const QFont& font);
     TMouseEvent OnMouseDown;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,7 +111,7 @@ protected:
 // A captioned group of radio items; OnClick runs only when the selected item
 // changes (by mouse or keyboard), never when the selected item is clicked.
 class TRadioGroup : public QGroupBox {
-public:
+  public:
     TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
                 const QFont& font, int columns = 1);
     int ItemIndex() const;
@@ -119,7 +119,7 @@ public:
     QRadioButton* Item(int index) const { return buttons_.at(static_cast<size_t>(index)); }
     TNotifyEvent OnClick;
 
-private:
+  private:
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
 };
@@ -127,13 +127,13 @@ private:
 // A read-only multi-line plain text. Lines are spaced by the font's height
 // without its extra leading, as in a native edit box.
 class TMemo : public QTextEdit {
-public:
+  public:
     TMemo(QWidget* parent, const QStringList& lines, const QFont& font);
 };
 
 // A scrolling view with a flat single-line border around one picture.
 class TScrollBox : public QScrollArea {
-public:
+  public:
     TScrollBox(QWidget* parent, TImage* content);
 };
 
@@ -142,7 +142,7 @@ public:
 // Filters are written as "text|patterns|text|patterns"; a test may answer the
 // dialog through the hook instead of showing it.
 class TFileDialog {
-public:
+  public:
     QString Title;
     QString Filter;
     QString DefaultExt;

@@ -25,7 +25,7 @@ Hooks& TestHooks() {
 // ---- single instance -------------------------------------------------------
 
 static bool IsPrivateDirectory(const QByteArray& path) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.constData(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
@@ -54,7 +54,9 @@ InstanceLock::InstanceLock(const QString& name) {
     }
 }
 
-InstanceLock::~InstanceLock() { release(); }
+InstanceLock::~InstanceLock() {
+    release();
+}
 
 void InstanceLock::release() {
     if (fd_ >= 0) close(fd_);

@@ -16,7 +16,7 @@ enum class LockResult { Taken, HeldByOther, Unavailable };
 // A per-user lock that the kernel releases when the process ends, crash
 // included. Never waits. The lock stays held as long as the object lives.
 class InstanceLock {
-public:
+  public:
     explicit InstanceLock(const QString& name);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -24,7 +24,7 @@ public:
     LockResult result() const { return result_; }
     void release();
 
-private:
+  private:
     int fd_ = -1;
     LockResult result_ = LockResult::Unavailable;
 };
@@ -56,7 +56,8 @@ void RunHandler(const std::function<void()>& handler);
 struct Hooks {
     std::function<void()> beep;
     std::function<void(const QString&)> openWebAddress;
-    std::function<MessageAnswer(const QString& text, const QString& caption, MessageButtons)> message;
+    std::function<MessageAnswer(const QString& text, const QString& caption, MessageButtons)>
+        message;
     std::function<void(const QString&)> errorReport;
     std::function<QString()> documentsFolder;
 };

@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QGuiApplication>
+#include <QtEndian>
 
 #include <cstdio>
 #include <functional>

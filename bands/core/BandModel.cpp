@@ -16,34 +16,40 @@ struct ColorEntry {
 // Indexed by TBandColor; the orderings that look odd (Orange 15 ppm/K, Yellow 25,
 // Gray 1; four colours at 20 %) are the published code as the program uses it.
 constexpr std::array<ColorEntry, 13> kColors{{
-    {0, 0, 20, 0},       // none
-    {1, 0, 20, 250},     // Black
-    {10, 0, 1, 100},     // Brown
-    {100, 0, 2, 50},     // Red
-    {1, 1, 20, 15},      // Orange
-    {10, 1, 20, 25},     // Yellow
-    {100, 1, 0.5, 20},   // Green
-    {1, 2, 0.25, 10},    // Blue
-    {10, 2, 0.1, 5},     // Violet
-    {100, 2, 0.05, 1},   // Gray
-    {1, 3, 20, 0},       // White
-    {0.1, 0, 5, 0},      // Gold
-    {0.01, 0, 10, 0},    // Silver
+    {0, 0, 20, 0},     // none
+    {1, 0, 20, 250},   // Black
+    {10, 0, 1, 100},   // Brown
+    {100, 0, 2, 50},   // Red
+    {1, 1, 20, 15},    // Orange
+    {10, 1, 20, 25},   // Yellow
+    {100, 1, 0.5, 20}, // Green
+    {1, 2, 0.25, 10},  // Blue
+    {10, 2, 0.1, 5},   // Violet
+    {100, 2, 0.05, 1}, // Gray
+    {1, 3, 20, 0},     // White
+    {0.1, 0, 5, 0},    // Gold
+    {0.01, 0, 10, 0},  // Silver
 }};
 
-const std::array<QString, 4> kUnits{QStringLiteral("Ω"), QStringLiteral("kΩ"),
-                                    QStringLiteral("MΩ"), QStringLiteral("GΩ")};
+const std::array<QString, 4> kUnits{QStringLiteral("Ω"), QStringLiteral("kΩ"), QStringLiteral("MΩ"),
+                                    QStringLiteral("GΩ")};
 
 } // namespace
 
 QString BandRoleCaption(TBandRole role) {
     switch (role) {
-    case TBandRole::FirstDigit: return QStringLiteral("First Digit");
-    case TBandRole::SecondDigit: return QStringLiteral("Second Digit");
-    case TBandRole::ThirdDigit: return QStringLiteral("Third Digit");
-    case TBandRole::Multiplier: return QStringLiteral("Multiplier");
-    case TBandRole::Tolerance: return QStringLiteral("Tolerance");
-    case TBandRole::TempCoefficient: return QStringLiteral("Temperature Coefficient");
+    case TBandRole::FirstDigit:
+        return QStringLiteral("First Digit");
+    case TBandRole::SecondDigit:
+        return QStringLiteral("Second Digit");
+    case TBandRole::ThirdDigit:
+        return QStringLiteral("Third Digit");
+    case TBandRole::Multiplier:
+        return QStringLiteral("Multiplier");
+    case TBandRole::Tolerance:
+        return QStringLiteral("Tolerance");
+    case TBandRole::TempCoefficient:
+        return QStringLiteral("Temperature Coefficient");
     }
     return {};
 }
@@ -51,16 +57,21 @@ QString BandRoleCaption(TBandRole role) {
 std::vector<TBandRole> BandLayout(int bandCount) {
     using R = TBandRole;
     switch (bandCount) {
-    case 3: return {R::FirstDigit, R::SecondDigit, R::Multiplier};
-    case 4: return {R::FirstDigit, R::SecondDigit, R::Multiplier, R::Tolerance};
-    case 5: return {R::FirstDigit, R::SecondDigit, R::ThirdDigit, R::Multiplier, R::Tolerance};
+    case 3:
+        return {R::FirstDigit, R::SecondDigit, R::Multiplier};
+    case 4:
+        return {R::FirstDigit, R::SecondDigit, R::Multiplier, R::Tolerance};
+    case 5:
+        return {R::FirstDigit, R::SecondDigit, R::ThirdDigit, R::Multiplier, R::Tolerance};
     default:
-        return {R::FirstDigit, R::SecondDigit, R::ThirdDigit, R::Multiplier, R::Tolerance,
-                R::TempCoefficient};
+        return {R::FirstDigit, R::SecondDigit, R::ThirdDigit,
+                R::Multiplier, R::Tolerance,   R::TempCoefficient};
     }
 }
 
-TBandColor ColorAtX(int x) { return x / 25 + 1; }
+TBandColor ColorAtX(int x) {
+    return x / 25 + 1;
+}
 
 int SignificantDigits(int bandCount, const TBandColor* c) {
     if (bandCount <= 4) return (c[1] - 1) * 10 + (c[2] - 1);
@@ -84,7 +95,8 @@ TBandResult DecodeBands(int bandCount, const TBandColor* c) {
     result.ValueUnit = scaled.Unit;
     if (bandCount == 4) result.Tolerance = kColors.at(static_cast<size_t>(c[4])).tolerance;
     if (bandCount >= 5) result.Tolerance = kColors.at(static_cast<size_t>(c[5])).tolerance;
-    if (bandCount == 6) result.TempCoefficient = kColors.at(static_cast<size_t>(c[6])).tempCoefficient;
+    if (bandCount == 6)
+        result.TempCoefficient = kColors.at(static_cast<size_t>(c[6])).tempCoefficient;
     return result;
 }
 
@@ -99,8 +111,12 @@ void NormalizeValue(double& value, QString& unit) {
     }
 }
 
-QString FormatValueText(const TBandResult& r) { return FormatNumber(r.Value) + ' ' + r.ValueUnit; }
-QString FormatToleranceText(const TBandResult& r) { return FormatNumber(r.Tolerance) + " %"; }
+QString FormatValueText(const TBandResult& r) {
+    return FormatNumber(r.Value) + ' ' + r.ValueUnit;
+}
+QString FormatToleranceText(const TBandResult& r) {
+    return FormatNumber(r.Tolerance) + " %";
+}
 QString FormatTempCoefficientText(const TBandResult& r) {
     return IntegerText(r.TempCoefficient) + " ppm/k";
 }

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* after stdio.h, which they need */
+/* jpeglib.h uses FILE and size_t from the headers above. */
 #include <jerror.h>
 #include <jpeglib.h>
 

@@ -40,7 +40,8 @@ TEST(DataFolder, KeepsExistingFoldersAndCreatesTheMissingLevel) {
 TEST(DataFolder, FollowsALinkToAFolder) {
     QTemporaryDir home;
     QDir().mkpath(home.path() + "/elsewhere");
-    ASSERT_EQ(symlink(qPrintable(home.path() + "/elsewhere"), qPrintable(home.path() + "/Corvane")), 0);
+    ASSERT_EQ(symlink(qPrintable(home.path() + "/elsewhere"), qPrintable(home.path() + "/Corvane")),
+              0);
     EXPECT_EQ(PrepareDataFolderAt(home.path()), home.path() + "/Corvane/Bandwise/");
     EXPECT_TRUE(QFileInfo(home.path() + "/elsewhere/Bandwise").isDir());
 }
@@ -56,4 +57,6 @@ TEST(DataFolder, AFolderThatCannotBeCreatedIsIgnored) {
     EXPECT_FALSE(QFileInfo::exists(file.fileName() + "/Corvane"));
 }
 
-TEST(DataFolder, NoDocumentsFolderGivesNothing) { EXPECT_EQ(PrepareDataFolderAt(QString()), QString()); }
+TEST(DataFolder, NoDocumentsFolderGivesNothing) {
+    EXPECT_EQ(PrepareDataFolderAt(QString()), QString());
+}

@@ -16,7 +16,8 @@ namespace {
 QImage Drawing() {
     QImage image(500, 300, QImage::Format_RGB32);
     for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 500; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        for (int x = 0; x < 500; ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     return image;
 }
 
@@ -96,7 +97,7 @@ TEST(SavePicture, AFailedWriteIsReportedAndKeepsTheOldFile) {
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.write("keep me");
     keep.close();
-    struct rlimit old{};
+    struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -112,7 +113,8 @@ TEST(SavePicture, AFailedWriteIsReportedAndKeepsTheOldFile) {
     signal(SIGXFSZ, oldHandler);
     EXPECT_NE(message.find("keep.bmp"), std::string::npos) << message;
     EXPECT_EQ(ReadAll(path), "keep me");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.bmp"}); // no temporary left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{"keep.bmp"}); // no temporary left
 }
 
 } // namespace

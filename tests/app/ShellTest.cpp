@@ -32,7 +32,8 @@ TEST_F(Shell, StartsOnTheColorCodePageWithAFixedClientArea) {
     ASSERT_EQ(VisiblePages(f), std::vector<QWidget*>{f.Panel1});
     EXPECT_EQ(f.Panel1->geometry(), QRect(304, 0, 704, 729));
     EXPECT_EQ(f.Image22->geometry(), QRect(0, 0, 304, 729));
-    for (TImage* hidden : {f.resistor, f.colors, f.mici, f.mari}) EXPECT_FALSE(hidden->isVisible());
+    for (TImage* hidden : {f.resistor, f.colors, f.mici, f.mari})
+        EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(f.palette().color(QPalette::Window), QColor(0xDD, 0xDD, 0xDD));
     EXPECT_EQ(f.Panel1->palette().color(QPalette::Window), QColor(0xCE, 0xCE, 0xCE));
 }
@@ -50,9 +51,11 @@ TEST_F(Shell, DialogsStartInTheDataFolder) {
 
 TEST_F(Shell, EverySequenceOfClicksLeavesOnePageAt304) {
     TForm3& f = Form();
-    const std::pair<TButton*, TPanel*> buttons[] = {
-        {f.SpeedButton27, f.Panel1}, {f.SpeedButton28, f.Panel3}, {f.SpeedButton29, f.Panel2},
-        {f.SpeedButton30, f.Panel4}, {f.SpeedButton31, f.Panel5}};
+    const std::pair<TButton*, TPanel*> buttons[] = {{f.SpeedButton27, f.Panel1},
+                                                    {f.SpeedButton28, f.Panel3},
+                                                    {f.SpeedButton29, f.Panel2},
+                                                    {f.SpeedButton30, f.Panel4},
+                                                    {f.SpeedButton31, f.Panel5}};
     std::mt19937 random(7);
     for (int i = 0; i < 60; ++i) {
         const auto& [button, page] = buttons[random() % 5];
@@ -75,7 +78,7 @@ TEST_F(Shell, AboutTitleIsRebuiltOnEveryClick) {
 // An object whose event handler fails, as a handler reached straight from the
 // event loop would.
 class FailingObject : public QObject {
-public:
+  public:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User) throw std::runtime_error("Disk on fire");
         return QObject::event(e);

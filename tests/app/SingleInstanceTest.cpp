@@ -13,10 +13,11 @@
 namespace {
 
 class SingleInstance : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(runtime.isValid());
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     void TearDown() override {
         for (QProcess* p : {&first, &second}) {
@@ -52,7 +53,8 @@ protected:
     void WaitForLock() {
         QElapsedTimer timer;
         timer.start();
-        while (!LockIsHeld() && timer.elapsed() < 30000) QThread::msleep(50);
+        while (!LockIsHeld() && timer.elapsed() < 30000)
+            QThread::msleep(50);
         ASSERT_TRUE(LockIsHeld()) << "the first instance never took the lock";
     }
 

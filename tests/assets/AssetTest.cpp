@@ -5,22 +5,26 @@
 
 namespace {
 
-QImage Asset(const char* name) { return StoredPicture(QLatin1String(name)); }
+QImage Asset(const char* name) {
+    return StoredPicture(QLatin1String(name));
+}
 
 TEST(Assets, EveryPictureHasItsSize) {
     const std::pair<const char*, QSize> sizes[] = {
-        {"navbar", {304, 729}},  {"resistor", {500, 300}}, {"colors", {300, 70}},
-        {"mici", {300, 70}},     {"mari", {300, 80}},      {"chip", {500, 300}},
-        {"sample", {498, 298}},  {"series", {250, 250}},   {"parallel", {250, 250}},
+        {"navbar", {304, 729}}, {"resistor", {500, 300}}, {"colors", {300, 70}},
+        {"mici", {300, 70}},    {"mari", {300, 80}},      {"chip", {500, 300}},
+        {"sample", {498, 298}}, {"series", {250, 250}},   {"parallel", {250, 250}},
         {"icon", {64, 64}}};
-    for (const auto& [name, size] : sizes) EXPECT_EQ(Asset(name).size(), size) << name;
+    for (const auto& [name, size] : sizes)
+        EXPECT_EQ(Asset(name).size(), size) << name;
 }
 
 TEST(Assets, NavigationBarShadesLeftToRight) {
     const QImage bar = Asset("navbar");
     EXPECT_EQ(bar.pixel(0, 0), qRgb(0x10, 0x2A, 0x47));
     EXPECT_EQ(bar.pixel(303, 0), qRgb(0x55, 0x5B, 0x7A));
-    for (int x : {0, 150, 303}) EXPECT_EQ(bar.pixel(x, 0), bar.pixel(x, 728));
+    for (int x : {0, 150, 303})
+        EXPECT_EQ(bar.pixel(x, 0), bar.pixel(x, 728));
 }
 
 } // namespace

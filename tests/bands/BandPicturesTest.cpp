@@ -12,8 +12,7 @@
 namespace {
 
 QImage Asset(const char* name) {
-    return StoredPicture(QLatin1String(name))
-        .convertToFormat(QImage::Format_RGB32);
+    return StoredPicture(QLatin1String(name)).convertToFormat(QImage::Format_RGB32);
 }
 
 // The photo page's colour names, re-stated here so that the strip can be

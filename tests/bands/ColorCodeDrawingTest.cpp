@@ -1,7 +1,7 @@
 // The bands painted onto the resistor: each a 20-pixel slice of the shaded
 // strip for its colour, copied unscaled to its place for the band count.
-#include "app/StoredPicture.h"
 #include "ColorCodePage.h"
+#include "app/StoredPicture.h"
 
 #include <QPainter>
 
@@ -68,8 +68,7 @@ TEST_F(ColorCodeDrawing, EachBandCountPaintsItsSlicesAtTheirPlaces) {
             EXPECT_EQ(ColumnsUntouched(f, 245, 264), c.count == 4) << c.count << " bands";
         }
     }
-    EXPECT_EQ(StoredPicture("resistor"),
-              f.resistor->Picture())
+    EXPECT_EQ(StoredPicture("resistor"), f.resistor->Picture())
         << "drawing changed the stored resistor";
 }
 

@@ -4,8 +4,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-/* after stdio.h, which it needs */
+/* jpeglib.h uses FILE and size_t from the headers above. */
 #include <jpeglib.h>
+
+/* after stdio.h, which it needs */
 
 struct fixture_error {
     struct jpeg_error_mgr pub;

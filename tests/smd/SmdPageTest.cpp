@@ -1,7 +1,7 @@
 // The SMD Resistor page: keypad and keyboard entry, the code on the chip,
 // code types, decoding into the result fields and saving the picture.
-#include "app/StoredPicture.h"
 #include "../support/UiTest.h"
+#include "app/StoredPicture.h"
 
 #include "app/core/NumberText.h"
 

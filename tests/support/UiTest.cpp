@@ -14,7 +14,8 @@ void UiTest::SetUp() {
     hooks.message = [this](const QString& text, const QString& caption,
                            Platform::MessageButtons buttons) {
         messages.push_back({text, caption, buttons});
-        return buttons == Platform::MessageButtons::YesNo ? nextAnswer : Platform::MessageAnswer::Ok;
+        return buttons == Platform::MessageButtons::YesNo ? nextAnswer
+                                                          : Platform::MessageAnswer::Ok;
     };
     hooks.openWebAddress = [this](const QString& address) { openedAddresses << address; };
     hooks.documentsFolder = [this] { return home.path() + "/Documents"; };
@@ -44,11 +45,15 @@ void UiTest::Press(QWidget* control, int x, int y, Qt::MouseButton button) {
     QTest::mouseRelease(control, button, Qt::NoModifier, QPoint(x, y));
 }
 
-void UiTest::Move(QWidget* control, int x, int y) { QTest::mouseMove(control, QPoint(x, y)); }
+void UiTest::Move(QWidget* control, int x, int y) {
+    QTest::mouseMove(control, QPoint(x, y));
+}
 
 void UiTest::Type(QWidget* control, const QString& text) {
     for (QChar c : text) {
-        const int key = c == QChar(13) ? int(Qt::Key_Return) : c == QChar(8) ? int(Qt::Key_Backspace) : int(c.toUpper().unicode());
+        const int key = c == QChar(13)  ? int(Qt::Key_Return)
+                        : c == QChar(8) ? int(Qt::Key_Backspace)
+                                        : int(c.toUpper().unicode());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(control, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
@@ -56,4 +61,6 @@ void UiTest::Type(QWidget* control, const QString& text) {
     }
 }
 
-void UiTest::Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void UiTest::Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}

@@ -19,7 +19,7 @@ struct ShownMessage {
 };
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -42,6 +42,6 @@ protected:
     int dialogsShown = 0;
     QTemporaryDir home;
 
-private:
+  private:
     std::unique_ptr<TForm3> form_;
 };
