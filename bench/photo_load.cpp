@@ -6,9 +6,11 @@
 // Goals: b/a <= 1.3 and peak(b) <= 1.5 x the 24-bit pixels.
 #include "alloc_meter.h"
 
-#include "app/TForm3.h"
 #include "app/core/SavePicture.h"
+#include "app/platform/Controls.h"
 #include "app/platform/Platform.h"
+#include "photo/PhotoPage.h"
+#include "tests/support/TestAccess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -89,15 +91,15 @@ Measure PlainDecode(const QString& path) {
 }
 
 // (b) The page's Load command, from the chosen file to Image11's bitmap.
-Measure PageLoad(TForm3& form, const QString& path) {
+Measure PageLoad(TPhotoPage& page, const QString& path) {
     TFileDialog::TestHook() = [path](const TFileDialog&) { return path; };
     AllocMeter::ResetPeak();
     const std::size_t before = AllocMeter::Current();
     const auto start = Clock::now();
-    form.Button7Click();
+    Ui(page).Button7->click();
     const auto end = Clock::now();
     const double peak = double(AllocMeter::Peak() - before);
-    if (form.Image11->Picture().isNull()) std::abort();
+    if (Ui(page).Image11->Picture().isNull()) std::abort();
     return {std::chrono::duration<double, std::milli>(end - start).count(), peak};
 }
 
@@ -122,7 +124,9 @@ int main(int argc, char** argv) {
         ++errors;
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
     };
-    TForm3 form;
+    TImage colors(nullptr);
+    TFileDialog openDialog;
+    TPhotoPage page(nullptr, &colors, openDialog);
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     bool met = true;
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
         }
         std::vector<double> plainMs, pageMs, plainPeak, pagePeak;
         for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine load
-            const Measure a = PlainDecode(path), b = PageLoad(form, path);
+            const Measure a = PlainDecode(path), b = PageLoad(page, path);
             plainMs.push_back(a.ms), plainPeak.push_back(a.peakBytes);
             pageMs.push_back(b.ms), pagePeak.push_back(b.peakBytes);
         }

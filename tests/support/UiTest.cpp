@@ -4,6 +4,7 @@
 #include "app/platform/Application.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 void UiTest::SetUp() {
@@ -47,6 +48,13 @@ void UiTest::Press(QWidget* control, int x, int y, Qt::MouseButton button) {
 
 void UiTest::Move(QWidget* control, int x, int y) {
     QTest::mouseMove(control, QPoint(x, y));
+}
+
+void UiTest::MoveHeld(QWidget* control, int x, int y) {
+    const QPointF at(x, y);
+    QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
 }
 
 void UiTest::Type(QWidget* control, const QString& text) {

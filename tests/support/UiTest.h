@@ -3,7 +3,9 @@
 // hooks (beep, message boxes, error report, browser, file dialogs, Documents
 // folder) answered and recorded instead of shown.
 
+#include "TestAccess.h"
 #include "app/TForm3.h"
+#include "app/platform/Controls.h"
 #include "app/platform/Platform.h"
 
 #include <QStringList>
@@ -29,6 +31,9 @@ class UiTest : public ::testing::Test {
     // Presses a mouse button on a control at a point given in its own pixels.
     static void Press(QWidget* control, int x, int y, Qt::MouseButton button = Qt::LeftButton);
     static void Move(QWidget* control, int x, int y);
+    // A move delivered to the control itself, as while a button is held down
+    // on it: the point may lie outside the control.
+    static void MoveHeld(QWidget* control, int x, int y);
     // Types text into a control as key presses through the application.
     static void Type(QWidget* control, const QString& text);
     static void Click(QWidget* button);
