@@ -91,8 +91,8 @@ Measure PlainDecode(const QString& path) {
 }
 
 // (b) The page's Load command, from the chosen file to Image11's bitmap.
-Measure PageLoad(TPhotoPage& page, const QString& path) {
-    TFileDialog::TestHook() = [path](const TFileDialog&) { return path; };
+Measure PageLoad(TPhotoPage& page, const QString& path, QString& dialogAnswer) {
+    dialogAnswer = path;
     AllocMeter::ResetPeak();
     const std::size_t before = AllocMeter::Current();
     const auto start = Clock::now();
@@ -115,15 +115,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     int messages = 0, errors = 0;
-    Platform::TestHooks().documentsFolder = [&] { return dir.filePath("Documents"); };
-    Platform::TestHooks().message = [&](const QString&, const QString&, Platform::MessageButtons) {
-        ++messages;
-        return Platform::MessageAnswer::Ok;
-    };
-    Platform::TestHooks().errorReport = [&](const QString& text) {
-        ++errors;
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    };
+    QString dialogAnswer;
+    const Platform::ScopedHooks hooks({
+        .message =
+            [&](const QString&, const QString&, Platform::MessageButtons) {
+                ++messages;
+                return Platform::MessageAnswer::Ok;
+            },
+        .errorReport =
+            [&](const QString& text) {
+                ++errors;
+                std::fprintf(stderr, "error: %s\n", qPrintable(text));
+            },
+        .fileDialog = [&](const TFileDialog&) { return dialogAnswer; },
+    });
     TImage colors(nullptr);
     TFileDialog openDialog;
     TPhotoPage page(nullptr, &colors, openDialog);
@@ -143,7 +148,7 @@ int main(int argc, char** argv) {
         }
         std::vector<double> plainMs, pageMs, plainPeak, pagePeak;
         for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine load
-            const Measure a = PlainDecode(path), b = PageLoad(page, path);
+            const Measure a = PlainDecode(path), b = PageLoad(page, path, dialogAnswer);
             plainMs.push_back(a.ms), plainPeak.push_back(a.peakBytes);
             pageMs.push_back(b.ms), pagePeak.push_back(b.peakBytes);
         }
@@ -168,6 +173,5 @@ int main(int argc, char** argv) {
     }
     if (messages || errors)
         std::printf("unexpected: %d messages, %d error reports\n", messages, errors);
-    TFileDialog::TestHook() = nullptr;
     return met && !messages && !errors ? 0 : 2;
 }

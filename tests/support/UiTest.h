@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for window tests: a fresh main window per test, with the desktop
 // hooks (beep, message boxes, error report, browser, file dialogs, Documents
-// folder) answered and recorded instead of shown.
+// folder) answered and recorded instead of shown, for the test's length.
 
 #include "TestAccess.h"
 #include "app/TForm3.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 struct ShownMessage {
     QString text;
@@ -48,5 +49,6 @@ class UiTest : public ::testing::Test {
     QTemporaryDir home;
 
   private:
+    std::optional<Platform::ScopedHooks> hooks_;
     std::unique_ptr<TForm3> form_;
 };
