@@ -7,19 +7,19 @@
 // window creates them, switches between them, and previews every key.
 //
 // Two trips through the program:
-// - A press on the last missing swatch of the Color Code page: the row's
+// - A press on the last missing swatch of the Color Code page. The row's
 //   OnMouseDown runs TBandEntry::RowMouseDown (bands/BandEntry), which records
-//   the colour (ColorAtX), places the marker, lets the page paint the band on
-//   its resistor, counts the picks and decodes the complete set with
-//   DecodeBands (bands/core/BandModel). ShowResult lets the page fill its
-//   E-series fields, steps the value into the next unit (NormalizeValue) and
-//   writes it with FormatValueText, which FormatNumber (app/core/NumberText)
-//   turns into the value field's text.
-// - A key "4" typed on any page: TApplication::notify previews it and calls
+//   the colour (ColorAtX), places the marker and counts the picks; the set
+//   being complete, DecodeBands (bands/core/BandModel) decodes it,
+//   NormalizeValue steps the value into the next unit, and FormatValueText
+//   writes it with FormatNumber (app/core/NumberText) into the value field.
+//   On the way the entry's hooks let the page paint the band on its resistor
+//   and fill its E-series fields; the value text does not pass through them.
+// - A key "4" typed on any page. TApplication::notify previews it and calls
 //   FormKeyPress, which hands it to TSmdPage::KeyPress (smd/); the page's
-//   TSmdCodeEntry (smd/core) appends it and the page prints the code on its
-//   chip. Enter then runs DecodeSmdCode (smd/core/SmdDecode), which picks the
-//   unit from the ladder (app/core/Units) and writes the number with
+//   TSmdCodeEntry (smd/core) appends it, and the page prints the code on its
+//   chip. Enter then runs DecodeSmdCode (smd/core/SmdDecode), which reads the
+//   code, picks the unit (app/core/Units) and writes the number with
 //   FormatNumber; the page puts that text into its value field.
 //
 // A failure that escapes a handler goes to Platform::ReportError, the general

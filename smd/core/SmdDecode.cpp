@@ -68,28 +68,38 @@ std::optional<TSmdDecoded> DecodeDigitCode(const QString& code, int length, QCha
     return TSmdDecoded{FormatSmdValue(v, separator), {}};
 }
 
-std::optional<TSmdDecoded> DecodeEia96(const QString& code, QChar separator) {
+// EIA-96 and "2,5,10%": a table number of two digits and a multiplier
+// letter, the letter after the digits (at 2) or before them (at 0).
+struct TTableCode {
+    int Number; // 1..count
+    int PowerOfTen;
+};
+std::optional<TTableCode> ReadTableCode(const QString& code, qsizetype letterAt, int count) {
     if (code.size() != 3) return std::nullopt;
-    if (!IsDigit(code[0]) || !IsDigit(code[1]) || !IsCapital(code[2])) return std::nullopt;
-    if (code[2] == QChar('M')) return std::nullopt;
-    const int k = 10 * DigitValue(code[0]) + DigitValue(code[1]);
-    if (k == 0 || k > 96) return std::nullopt;
-    const auto power = MultiplierPower(code[2]);
+    const qsizetype digitsAt = letterAt == 0 ? 1 : 0;
+    const QChar letter = code[letterAt];
+    if (!IsDigit(code[digitsAt]) || !IsDigit(code[digitsAt + 1]) || !IsCapital(letter))
+        return std::nullopt;
+    if (letter == QChar('M')) return std::nullopt;
+    const int number = 10 * DigitValue(code[digitsAt]) + DigitValue(code[digitsAt + 1]);
+    if (number == 0 || number > count) return std::nullopt;
+    const auto power = MultiplierPower(letter);
     if (!power) return std::nullopt;
-    const double v = DecimalValue(Eia96Value(k), *power);
+    return TTableCode{number, *power};
+}
+
+std::optional<TSmdDecoded> DecodeEia96(const QString& code, QChar separator) {
+    const auto read = ReadTableCode(code, 2, 96);
+    if (!read) return std::nullopt;
+    const double v = DecimalValue(Eia96Value(read->Number), read->PowerOfTen);
     return TSmdDecoded{FormatSmdValue(v, separator), {}};
 }
 
 std::optional<TSmdDecoded> DecodeTwoFiveTen(const QString& code, QChar separator) {
-    if (code.size() != 3) return std::nullopt;
-    if (!IsDigit(code[1]) || !IsDigit(code[2]) || !IsCapital(code[0])) return std::nullopt;
-    if (code[0] == QChar('M')) return std::nullopt;
-    const int k = 10 * DigitValue(code[1]) + DigitValue(code[2]);
-    if (k == 0 || k > 60) return std::nullopt;
-    const auto power = MultiplierPower(code[0]);
-    if (!power) return std::nullopt;
-    const TTwoFiveTenValue entry = TwoFiveTenValue(k);
-    const double v = DecimalValue(entry.Value, *power);
+    const auto read = ReadTableCode(code, 0, 60);
+    if (!read) return std::nullopt;
+    const TTwoFiveTenValue entry = TwoFiveTenValue(read->Number);
+    const double v = DecimalValue(entry.Value, read->PowerOfTen);
     return TSmdDecoded{FormatSmdValue(v, separator), QString::fromLatin1(entry.Tolerance)};
 }
 
