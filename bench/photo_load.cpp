@@ -6,9 +6,11 @@
 // Goals: b/a <= 1.3 and peak(b) <= 1.5 x the 24-bit pixels.
 #include "alloc_meter.h"
 
-#include "app/TForm3.h"
 #include "app/core/SavePicture.h"
+#include "app/platform/Controls.h"
 #include "app/platform/Platform.h"
+#include "photo/PhotoPage.h"
+#include "tests/support/TestAccess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -89,15 +91,15 @@ Measure PlainDecode(const QString& path) {
 }
 
 // (b) The page's Load command, from the chosen file to Image11's bitmap.
-Measure PageLoad(TForm3& form, const QString& path) {
-    TFileDialog::TestHook() = [path](const TFileDialog&) { return path; };
+Measure PageLoad(TPhotoPage& page, const QString& path, QString& dialogAnswer) {
+    dialogAnswer = path;
     AllocMeter::ResetPeak();
     const std::size_t before = AllocMeter::Current();
     const auto start = Clock::now();
-    form.Button7Click();
+    Ui(page).Button7->click();
     const auto end = Clock::now();
     const double peak = double(AllocMeter::Peak() - before);
-    if (form.Image11->Picture().isNull()) std::abort();
+    if (Ui(page).Image11->Picture().isNull()) std::abort();
     return {std::chrono::duration<double, std::milli>(end - start).count(), peak};
 }
 
@@ -113,16 +115,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     int messages = 0, errors = 0;
-    Platform::TestHooks().documentsFolder = [&] { return dir.filePath("Documents"); };
-    Platform::TestHooks().message = [&](const QString&, const QString&, Platform::MessageButtons) {
-        ++messages;
-        return Platform::MessageAnswer::Ok;
-    };
-    Platform::TestHooks().errorReport = [&](const QString& text) {
-        ++errors;
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    };
-    TForm3 form;
+    QString dialogAnswer;
+    const Platform::ScopedHooks hooks({
+        .message =
+            [&](const QString&, const QString&, Platform::MessageButtons) {
+                ++messages;
+                return Platform::MessageAnswer::Ok;
+            },
+        .errorReport =
+            [&](const QString& text) {
+                ++errors;
+                std::fprintf(stderr, "error: %s\n", qPrintable(text));
+            },
+        .fileDialog = [&](const TFileDialog&) { return dialogAnswer; },
+    });
+    TImage colors(nullptr);
+    TFileDialog openDialog;
+    TPhotoPage page(nullptr, &colors, openDialog);
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     bool met = true;
@@ -139,7 +148,7 @@ int main(int argc, char** argv) {
         }
         std::vector<double> plainMs, pageMs, plainPeak, pagePeak;
         for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine load
-            const Measure a = PlainDecode(path), b = PageLoad(form, path);
+            const Measure a = PlainDecode(path), b = PageLoad(page, path, dialogAnswer);
             plainMs.push_back(a.ms), plainPeak.push_back(a.peakBytes);
             pageMs.push_back(b.ms), pagePeak.push_back(b.peakBytes);
         }
@@ -164,6 +173,5 @@ int main(int argc, char** argv) {
     }
     if (messages || errors)
         std::printf("unexpected: %d messages, %d error reports\n", messages, errors);
-    TFileDialog::TestHook() = nullptr;
     return met && !messages && !errors ? 0 : 2;
 }

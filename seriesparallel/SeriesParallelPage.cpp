@@ -1,9 +1,8 @@
-// Series / Parallel page: two values with their units, the circuit type and
-// the total. The arithmetic and the texts live in Total.h; the handlers only
-// move texts and choices between the controls and those functions.
+#include "seriesparallel/SeriesParallelPage.h"
+
 #include "app/Fonts.h"
+#include "app/ResultField.h"
 #include "app/StoredPicture.h"
-#include "app/TForm3.h"
 #include "app/core/NumberText.h"
 #include "app/platform/Platform.h"
 #include "seriesparallel/core/Total.h"
@@ -14,105 +13,100 @@
 
 namespace {
 
-const QRgb kEditTextColor = qRgb(0x18, 0x44, 0x8B);
-
-TEdit* ValueEdit(QWidget* page, int left, int top, const QString& name) {
-    auto* edit = new TEdit(page, QStringLiteral("0"), CalibriFont(16), kEditTextColor);
-    edit->setAlignment(Qt::AlignRight);
-    Place(edit, left, top, 107, 27, name);
-    return edit;
-}
-
 TRadioGroup* UnitChooser(QWidget* page, int left, int top, const QString& name) {
-    const QStringList units = {QStringLiteral("mΩ"), QStringLiteral("Ω"), QStringLiteral("kΩ"),
-                               QStringLiteral("MΩ"), QStringLiteral("GΩ")};
-    auto* group = new TRadioGroup(page, QStringLiteral("Units"), units, CalibriFont(16), 5);
-    group->SetItemIndex(1);
+    QStringList units;
+    for (std::size_t unit = 0; unit < OhmUnits.size(); ++unit)
+        units << UnitSymbol(unit);
+    auto* group = new TRadioGroup(page, QStringLiteral("Units"), units, CalibriFont(16),
+                                  static_cast<int>(OhmUnits.size()));
+    group->SetItemIndex(ouOhm);
     Place(group, left, top, 282, 58, name);
     return group;
 }
 
 } // namespace
 
-void TForm3::CreateSeriesParallelPage() {
+TSeriesParallelPage::TSeriesParallelPage(QWidget* window) : TPanel(window, qRgb(0xDA, 0xDA, 0xDA)) {
+    setAccessibleName(QStringLiteral("Series / Parallel"));
     const QFont font = CalibriFont(16);
 
-    Image12 = new TImage(Panel4);
-    Image12->SetPicture(StoredPicture(QStringLiteral("series")));
-    Place(Image12, 21, 57, 250, 250, QStringLiteral("Series circuit"));
-    Image20 = new TImage(Panel4);
-    Image20->SetPicture(StoredPicture(QStringLiteral("parallel")));
-    Place(Image20, 21, 373, 250, 250, QStringLiteral("Parallel circuit"));
+    ui.Image12 = new TImage(this);
+    ui.Image12->SetPicture(StoredPicture(QStringLiteral("series")));
+    Place(ui.Image12, 21, 57, 250, 250, QStringLiteral("Series circuit"));
+    ui.Image20 = new TImage(this);
+    ui.Image20->SetPicture(StoredPicture(QStringLiteral("parallel")));
+    Place(ui.Image20, 21, 373, 250, 250, QStringLiteral("Parallel circuit"));
 
-    Label47 = new TLabel(Panel4, QStringLiteral("Series"), font, 124, 32);
-    Label48 = new TLabel(Panel4, QStringLiteral("Parallel"), font, 124, 348);
-    Label49 = new TLabel(Panel4, QStringLiteral("R1"), font, 294, 32);
-    Label50 = new TLabel(Panel4, QStringLiteral("R2"), font, 294, 110);
-    Label51 = new TLabel(Panel4, QStringLiteral("R Total"), font, 294, 182);
+    ui.Label47 = new TLabel(this, QStringLiteral("Series"), font, 124, 32);
+    ui.Label48 = new TLabel(this, QStringLiteral("Parallel"), font, 124, 348);
+    ui.Label49 = new TLabel(this, QStringLiteral("R1"), font, 294, 32);
+    ui.Label50 = new TLabel(this, QStringLiteral("R2"), font, 294, 110);
+    ui.Label51 = new TLabel(this, QStringLiteral("R Total"), font, 294, 182);
 
-    Edit15 = ValueEdit(Panel4, 294, 55, QStringLiteral("R1"));
-    Edit16 = ValueEdit(Panel4, 294, 135, QStringLiteral("R2"));
-    Edit17 = ValueEdit(Panel4, 294, 207, QStringLiteral("R Total"));
-    Edit17->setReadOnly(true);
-    for (TEdit* edit : {Edit15, Edit16, Edit17})
+    const QString zero = QStringLiteral("0");
+    ui.Edit15 = NumberField(this, QStringLiteral("R1"), zero, QRect(294, 55, 107, 27));
+    ui.Edit16 = NumberField(this, QStringLiteral("R2"), zero, QRect(294, 135, 107, 27));
+    ui.Edit17 = ResultField(this, QStringLiteral("R Total"), zero, QRect(294, 207, 107, 27));
+    for (TEdit* edit : {ui.Edit15, ui.Edit16, ui.Edit17})
         edit->OnKeyPress = [this](QChar& key) { Edit15KeyPress(key); };
 
-    RadioGroup4 = UnitChooser(Panel4, 407, 32, QStringLiteral("R1 Units"));
-    RadioGroup4->OnClick = [this] { RadioGroup4Click(); };
-    RadioGroup5 = UnitChooser(Panel4, 407, 112, QStringLiteral("R2 Units"));
-    RadioGroup5->OnClick = [this] { RadioGroup5Click(); };
+    ui.RadioGroup4 = UnitChooser(this, 407, 32, QStringLiteral("R1 Units"));
+    ui.RadioGroup4->OnClick = [this] { RadioGroup4Click(); };
+    ui.RadioGroup5 = UnitChooser(this, 407, 112, QStringLiteral("R2 Units"));
+    ui.RadioGroup5->OnClick = [this] { RadioGroup5Click(); };
 
-    Button8 = new TButton(Panel4, QStringLiteral("Calculate"), font);
-    Place(Button8, 427, 197, 121, 48, QStringLiteral("Calculate"));
-    Button8->OnClick = [this] { Button8Click(); };
+    ui.Button8 = new TButton(this, QStringLiteral("Calculate"), font);
+    Place(ui.Button8, 427, 197, 121, 48, QStringLiteral("Calculate"));
+    ui.Button8->OnClick = [this] { Button8Click(); };
 
-    RadioGroup6 = new TRadioGroup(Panel4, QStringLiteral("Circuit type"),
-                                  {QStringLiteral("Series"), QStringLiteral("Parallel")}, font);
-    RadioGroup6->SetItemIndex(0);
-    Place(RadioGroup6, 294, 270, 89, 125, QStringLiteral("Circuit type"));
-    RadioGroup6->OnClick = [this] { RadioGroup6Click(); };
+    ui.RadioGroup6 = new TRadioGroup(this, QStringLiteral("Circuit type"),
+                                     {QStringLiteral("Series"), QStringLiteral("Parallel")}, font);
+    ui.RadioGroup6->SetItemIndex(0);
+    Place(ui.RadioGroup6, 294, 270, 89, 125, QStringLiteral("Circuit type"));
+    ui.RadioGroup6->OnClick = [this] { RadioGroup6Click(); };
 
     // A group takes the focus on its chosen item, so its items join the chain.
-    std::vector<QWidget*> chain = {Edit15};
+    std::vector<QWidget*> chain = {ui.Edit15};
     auto addGroup = [&chain](TRadioGroup* group) {
         for (QAbstractButton* item : group->findChildren<QAbstractButton*>())
             chain.push_back(item);
     };
-    addGroup(RadioGroup4);
-    chain.insert(chain.end(), {Edit17, Edit16});
-    addGroup(RadioGroup5);
-    addGroup(RadioGroup6);
-    chain.push_back(Button8);
-    for (size_t i = 1; i < chain.size(); ++i)
+    addGroup(ui.RadioGroup4);
+    chain.insert(chain.end(), {ui.Edit17, ui.Edit16});
+    addGroup(ui.RadioGroup5);
+    addGroup(ui.RadioGroup6);
+    chain.push_back(ui.Button8);
+    for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void TForm3::Button8Click() {
+void TSeriesParallelPage::Button8Click() {
     // R2 is not read once R1 has failed.
-    const std::optional<double> r1 = ParseNumber(Edit15->text());
-    if (!r1) return Edit17->setText(QStringLiteral("Error"));
-    const std::optional<double> r2 = ParseNumber(Edit16->text());
-    if (!r2) return Edit17->setText(QStringLiteral("Error"));
+    const std::optional<double> r1 = ParseNumber(ui.Edit15->text());
+    if (!r1) return ui.Edit17->setText(QStringLiteral("Error"));
+    const std::optional<double> r2 = ParseNumber(ui.Edit16->text());
+    if (!r2) return ui.Edit17->setText(QStringLiteral("Error"));
     // An overflow throws past this handler to the general error report, so
     // Edit17 keeps its text.
-    const double total = CalculateTotal(ToOhms(*r1, R1Unit), ToOhms(*r2, R2Unit), SeriesMode);
-    Edit17->setText(FormatTotalText(total));
+    const double total =
+        CalculateTotal(ToOhms(*r1, state.R1Unit), ToOhms(*r2, state.R2Unit), state.SeriesMode);
+    ui.Edit17->setText(FormatTotalText(total));
 }
 
-void TForm3::Edit15KeyPress(QChar& Key) {
+void TSeriesParallelPage::Edit15KeyPress(QChar& Key) {
     if ((Key >= u'0' && Key <= u'9') || Key == u'.') return;
     Key = QChar(); // the edit never receives it
     Platform::DefaultBeep();
 }
 
-void TForm3::RadioGroup4Click() {
-    R1Unit = RadioGroup4->ItemIndex();
+void TSeriesParallelPage::RadioGroup4Click() {
+    state.R1Unit = ui.RadioGroup4->ItemIndex();
 }
 
-void TForm3::RadioGroup5Click() {
-    R2Unit = RadioGroup5->ItemIndex();
+void TSeriesParallelPage::RadioGroup5Click() {
+    state.R2Unit = ui.RadioGroup5->ItemIndex();
 }
 
-void TForm3::RadioGroup6Click() {
-    SeriesMode = RadioGroup6->ItemIndex() == 0;
+void TSeriesParallelPage::RadioGroup6Click() {
+    state.SeriesMode = ui.RadioGroup6->ItemIndex() == 0;
 }

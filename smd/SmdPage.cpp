@@ -1,67 +1,47 @@
-// SMD Resistor page: its controls, the keypad and the "Save" button.
+#include "smd/SmdPage.h"
+
 #include "app/Fonts.h"
+#include "app/ResultField.h"
 #include "app/StoredPicture.h"
-#include "app/TForm3.h"
 #include "app/core/SavePicture.h"
 #include "app/platform/Platform.h"
-#include "smd/core/SmdDecode.h"
+
+#include <QPainter>
 
 namespace {
 
-using KeyHandler = void (TForm3::*)(Qt::MouseButton, int, int);
-
-struct KeypadKey {
-    int Index; // SpeedButton[Index]
+// Each key acts as its character typed on the keyboard would: the command
+// keys are Enter ("Show"), "." ("Clear") and Backspace ("Back").
+struct TKeypadKey {
+    int Number; // SpeedButton<Number>
+    char16_t Key;
     const char* Caption;
     int Column; // 0..3 character keys, 4 the command column
     int Row;    // 0..5
-    KeyHandler Handler;
 };
 
 constexpr int kColumnX[] = {20, 111, 202, 293, 384};
 constexpr int kRowY[] = {343, 404, 465, 526, 587, 648};
 
-constexpr KeypadKey kKeypad[] = {
-    {13, "0", 0, 0, &TForm3::SpeedButton13MouseDown},
-    {1, "1", 1, 0, &TForm3::SpeedButton1MouseDown},
-    {2, "2", 2, 0, &TForm3::SpeedButton2MouseDown},
-    {3, "3", 3, 0, &TForm3::SpeedButton3MouseDown},
-    {4, "Clear", 4, 0, &TForm3::SpeedButton4MouseDown},
-    {7, "4", 0, 1, &TForm3::SpeedButton7MouseDown},
-    {8, "5", 1, 1, &TForm3::SpeedButton8MouseDown},
-    {9, "6", 2, 1, &TForm3::SpeedButton9MouseDown},
-    {10, "7", 3, 1, &TForm3::SpeedButton10MouseDown},
-    {6, "Back", 4, 1, &TForm3::SpeedButton6MouseDown},
-    {11, "8", 0, 2, &TForm3::SpeedButton11MouseDown},
-    {12, "9", 1, 2, &TForm3::SpeedButton12MouseDown},
-    {14, "R", 2, 2, &TForm3::SpeedButton14MouseDown},
-    {26, "M", 3, 2, &TForm3::SpeedButton26MouseDown},
-    {5, "Show", 4, 2, &TForm3::SpeedButton5MouseDown},
-    {15, "A", 0, 3, &TForm3::SpeedButton15MouseDown},
-    {16, "B", 1, 3, &TForm3::SpeedButton16MouseDown},
-    {17, "C", 2, 3, &TForm3::SpeedButton17MouseDown},
-    {18, "D", 3, 3, &TForm3::SpeedButton18MouseDown},
-    {19, "E", 0, 4, &TForm3::SpeedButton19MouseDown},
-    {20, "F", 1, 4, &TForm3::SpeedButton20MouseDown},
-    {21, "H", 2, 4, &TForm3::SpeedButton21MouseDown},
-    {22, "S", 3, 4, &TForm3::SpeedButton22MouseDown},
-    {23, "X", 0, 5, &TForm3::SpeedButton23MouseDown},
-    {24, "Y", 1, 5, &TForm3::SpeedButton24MouseDown},
-    {25, "Z", 2, 5, &TForm3::SpeedButton25MouseDown},
+constexpr TKeypadKey kKeypad[] = {
+    {13, u'0', "0", 0, 0},    {1, u'1', "1", 1, 0},     {2, u'2', "2", 2, 0},
+    {3, u'3', "3", 3, 0},     {4, u'.', "Clear", 4, 0}, {7, u'4', "4", 0, 1},
+    {8, u'5', "5", 1, 1},     {9, u'6', "6", 2, 1},     {10, u'7', "7", 3, 1},
+    {6, u'\b', "Back", 4, 1}, {11, u'8', "8", 0, 2},    {12, u'9', "9", 1, 2},
+    {14, u'R', "R", 2, 2},    {26, u'M', "M", 3, 2},    {5, u'\r', "Show", 4, 2},
+    {15, u'A', "A", 0, 3},    {16, u'B', "B", 1, 3},    {17, u'C', "C", 2, 3},
+    {18, u'D', "D", 3, 3},    {19, u'E', "E", 0, 4},    {20, u'F', "F", 1, 4},
+    {21, u'H', "H", 2, 4},    {22, u'S', "S", 3, 4},    {23, u'X', "X", 0, 5},
+    {24, u'Y', "Y", 1, 5},    {25, u'Z', "Z", 2, 5},
 };
 
-// The letter keys, in the order they are shown and hidden.
+// The letter keys, shown only for the codes that use letters.
 constexpr int kFirstLetterKey = 15;
 constexpr int kLastLetterKey = 25;
 
-TEdit* ResultEdit(QWidget* parent, const QString& text, int top, const QString& name) {
-    auto* edit = new TEdit(parent, text, CalibriFont(16), qRgb(0x18, 0x44, 0x8B));
-    edit->setReadOnly(true);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setFocusPolicy(Qt::ClickFocus); // not a tab stop
-    Place(edit, 550, top, 122, 27, name);
-    return edit;
-}
+// Filling it covers x 151..350, y 84..211, inside the chip's black body.
+const QRect ChipBodyRect(QPoint(151, 84), QPoint(350, 211));
+constexpr int kCodeTop = 94;
 
 TLabel* Caption(QWidget* parent, const QString& text, int top, int width) {
     auto* label = new TLabel(parent, text, CalibriFont(16), 550, top);
@@ -72,99 +52,149 @@ TLabel* Caption(QWidget* parent, const QString& text, int top, int width) {
 
 } // namespace
 
-void TForm3::CreateSmdPage() {
-    Image9 = new TImage(Panel2);
-    Image9->AutoSize = true;
+TSmdPage::TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1)
+    : TPanel(window, qRgb(0xD2, 0xD2, 0xD2)), SavePictureDialog1(SavePictureDialog1) {
+    setAccessibleName(QStringLiteral("SMD Resistor"));
+    ui.Image9 = new TImage(this);
+    ui.Image9->AutoSize = true;
     // The page draws on its own copy; the stored artwork stays as it is.
-    Image9->SetPicture(StoredPicture(QStringLiteral("chip")));
-    Place(Image9, 20, 16, 500, 300, QStringLiteral("Chip"));
+    ui.Image9->SetPicture(StoredPicture(QStringLiteral("chip")));
+    Place(ui.Image9, 20, 16, 500, 300, QStringLiteral("Chip"));
 
-    Label17 = Caption(Panel2, QStringLiteral("Value"), 16, 36);
-    Edit10 = ResultEdit(Panel2, QStringLiteral("0 \u03A9"), 41, QStringLiteral("Value"));
-    Label18 = Caption(Panel2, QStringLiteral("Tolerance"), 78, 63);
-    Edit11 = ResultEdit(Panel2, QStringLiteral("20 %"), 103, QStringLiteral("Tolerance"));
+    ui.Label17 = Caption(this, QStringLiteral("Value"), 16, 36);
+    ui.Edit10 =
+        ResultField(this, QStringLiteral("Value"), QStringLiteral("0 Ω"), QRect(550, 41, 122, 27));
+    ui.Label18 = Caption(this, QStringLiteral("Tolerance"), 78, 63);
+    ui.Edit11 = ResultField(this, QStringLiteral("Tolerance"), QStringLiteral("20 %"),
+                            QRect(550, 103, 122, 27));
+    for (TEdit* field : {ui.Edit10, ui.Edit11})
+        field->setFocusPolicy(Qt::ClickFocus); // not a tab stop
 
-    Button6 = new TButton(Panel2, QStringLiteral("Save"), CalibriFont(16));
-    Button6->setFocusPolicy(Qt::ClickFocus); // not a tab stop
-    Place(Button6, 550, 241, 121, 48, QStringLiteral("Save"));
-    Button6->OnClick = [this] { Button6Click(); };
+    ui.Button6 = new TButton(this, QStringLiteral("Save"), CalibriFont(16));
+    ui.Button6->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    Place(ui.Button6, 550, 241, 121, 48, QStringLiteral("Save"));
+    ui.Button6->OnClick = [this] { Button6Click(); };
 
-    RadioGroup2 = new TRadioGroup(Panel2, QStringLiteral("Type"),
-                                  {QStringLiteral("3-digit"), QStringLiteral("4-digit"),
-                                   QStringLiteral("EIA-96"), QStringLiteral("2,5,10%")},
-                                  CalibriFont(16));
-    Place(RadioGroup2, 575, 321, 106, 172, QStringLiteral("Type"));
-    RadioGroup2->SetItemIndex(0); // before OnClick: the form starts on "3-digit"
-    RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
+    ui.RadioGroup2 = new TRadioGroup(this, QStringLiteral("Type"),
+                                     {QStringLiteral("3-digit"), QStringLiteral("4-digit"),
+                                      QStringLiteral("EIA-96"), QStringLiteral("2,5,10%")},
+                                     CalibriFont(16));
+    Place(ui.RadioGroup2, 575, 321, 106, 172, QStringLiteral("Type"));
+    ui.RadioGroup2->SetItemIndex(0); // before OnClick: the page starts on "3-digit"
+    ui.RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
 
-    const QFont keyFont = CalibriFont(27);
-    for (const KeypadKey& key : kKeypad) {
-        const QString caption = QString::fromLatin1(key.Caption);
-        auto* button = new TSpeedButton(Panel2, caption, keyFont);
+    for (const TKeypadKey& key : kKeypad) {
         const bool command = key.Column == 4;
-        Place(button, kColumnX[key.Column], kRowY[key.Row], command ? 139 : 85, 55, caption);
-        button->OnMouseDown = [this, handler = key.Handler](Qt::MouseButton b, int x, int y) {
-            (this->*handler)(b, x, y);
-        };
-        SpeedButton[static_cast<size_t>(key.Index)] = button;
+        ui.SpeedButton[static_cast<std::size_t>(key.Number)] =
+            CreateKey(QChar(key.Key), QString::fromLatin1(key.Caption), kColumnX[key.Column],
+                      kRowY[key.Row], command ? 139 : 85);
+        ui.SpeedButton[static_cast<std::size_t>(key.Number)]->setObjectName(
+            QStringLiteral("SpeedButton%1").arg(key.Number));
     }
-    HideLetterKeys();
-}
+    ShowLetterKeys(false);
 
-// ---- keypad ----------------------------------------------------------------
-
-// clang-format off
-void TForm3::SpeedButton13MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('0'); }
-void TForm3::SpeedButton1MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('1'); }
-void TForm3::SpeedButton2MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('2'); }
-void TForm3::SpeedButton3MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('3'); }
-void TForm3::SpeedButton7MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('4'); }
-void TForm3::SpeedButton8MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('5'); }
-void TForm3::SpeedButton9MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('6'); }
-void TForm3::SpeedButton10MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('7'); }
-void TForm3::SpeedButton11MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('8'); }
-void TForm3::SpeedButton12MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('9'); }
-void TForm3::SpeedButton14MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('R'); }
-void TForm3::SpeedButton26MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('M'); }
-void TForm3::SpeedButton15MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('A'); }
-void TForm3::SpeedButton16MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('B'); }
-void TForm3::SpeedButton17MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('C'); }
-void TForm3::SpeedButton18MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('D'); }
-void TForm3::SpeedButton19MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('E'); }
-void TForm3::SpeedButton20MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('F'); }
-void TForm3::SpeedButton21MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('H'); }
-void TForm3::SpeedButton22MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('S'); }
-void TForm3::SpeedButton23MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('X'); }
-void TForm3::SpeedButton24MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('Y'); }
-void TForm3::SpeedButton25MouseDown(Qt::MouseButton, int, int) { AppendCodeChar('Z'); }
-void TForm3::SpeedButton4MouseDown(Qt::MouseButton, int, int) { ClearSmdCode(); }
-void TForm3::SpeedButton6MouseDown(Qt::MouseButton, int, int) { RemoveLastCodeChar(); }
-// clang-format on
-
-void TForm3::ShowLetterKeys() {
-    for (int i = kFirstLetterKey; i <= kLastLetterKey; ++i)
-        SpeedButton[static_cast<size_t>(i)]->show();
-}
-
-void TForm3::HideLetterKeys() {
-    for (int i = kFirstLetterKey; i <= kLastLetterKey; ++i)
-        SpeedButton[static_cast<size_t>(i)]->hide();
-}
-
-void TForm3::RadioGroup2Click() {
-    SmdCodeType = RadioGroup2->ItemIndex() + 1;
+    state.SmdCodeType = sctThreeDigit;
     ClearSmdCode();
-    if (SmdCodeTypeInfo(SmdCodeType).LetterKeysVisible)
-        ShowLetterKeys();
-    else
-        HideLetterKeys();
 }
 
-void TForm3::Button6Click() {
-    if (SmdCodeLength != SmdCodeTypeInfo(SmdCodeType).MaxCodeLength) {
+TSpeedButton* TSmdPage::CreateKey(QChar key, const QString& caption, int left, int top, int width) {
+    auto* button = new TSpeedButton(this, caption, CalibriFont(27));
+    Place(button, left, top, width, 55, caption);
+    button->OnMouseDown = [this, key](Qt::MouseButton, int, int) { KeyPress(key); };
+    return button;
+}
+
+void TSmdPage::KeyPress(QChar Key) {
+    const TCodeKeyAction key = CodeKeyAction(Key);
+    switch (key.Action) {
+    case TCodeKey::Append:
+        AppendCodeChar(key.Char);
+        break;
+    case TCodeKey::Show:
+        ShowSmdValue();
+        break;
+    case TCodeKey::Clear:
+        ClearSmdCode();
+        break;
+    case TCodeKey::Back:
+        RemoveLastCodeChar();
+        break;
+    case TCodeKey::None:
+        break;
+    }
+}
+
+void TSmdPage::RadioGroup2Click() {
+    state.SmdCodeType = ui.RadioGroup2->ItemIndex() + 1;
+    ClearSmdCode();
+    ShowLetterKeys(state.TypeInfo().LetterKeysVisible);
+}
+
+void TSmdPage::ShowLetterKeys(bool visible) {
+    for (int i = kFirstLetterKey; i <= kLastLetterKey; ++i)
+        ui.SpeedButton[static_cast<std::size_t>(i)]->setVisible(visible);
+}
+
+void TSmdPage::Button6Click() {
+    if (!state.Full()) {
         Platform::DefaultBeep(); // an incomplete code is not saved
         return;
     }
     if (!SavePictureDialog1.Execute(this)) return;
-    SavePictureFile(Image9->Picture(), SavePictureDialog1.FileName);
+    SavePictureFile(ui.Image9->Picture(), SavePictureDialog1.FileName);
+}
+
+void TSmdPage::AppendCodeChar(QChar ch) {
+    // Printed opaque at the same place, the earlier characters cover
+    // themselves: no need to repaint the body first.
+    if (state.Append(ch)) DrawSmdCode();
+}
+
+void TSmdPage::RemoveLastCodeChar() {
+    if (!state.RemoveLast()) return;
+    DrawChipBody();
+    DrawSmdCode();
+}
+
+void TSmdPage::ClearSmdCode() {
+    state.Clear();
+    DrawChipBody();
+    ui.Edit11->setText(state.SmdTolerance);
+    ui.Edit10->setText(QStringLiteral("0 Ω"));
+}
+
+// "Show", and Enter on the keyboard.
+void TSmdPage::ShowSmdValue() {
+    const auto decoded = state.Decode();
+    if (!decoded) {
+        ui.Edit10->setText(QStringLiteral("Error"));
+        return;
+    }
+    if (decoded->ToleranceText) ui.Edit11->setText(state.SmdTolerance);
+    ui.Edit10->setText(decoded->ValueText);
+}
+
+void TSmdPage::DrawChipBody() {
+    QPainter painter(&ui.Image9->Canvas());
+    painter.fillRect(ChipBodyRect, Qt::black);
+    painter.end();
+    ui.Image9->Changed();
+}
+
+void TSmdPage::DrawSmdCode() {
+    if (state.SmdCode.isEmpty()) return;
+    QPainter painter(&ui.Image9->Canvas());
+    // Wide letters (a code of several M) would run past the body onto the
+    // terminals, where nothing would ever clear them again.
+    painter.setClipRect(ChipBodyRect);
+    const QFont font = CalibriFont(85);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect cell(state.TypeInfo().TextX, kCodeTop, metrics.horizontalAdvance(state.SmdCode),
+                     metrics.height());
+    painter.fillRect(cell, Qt::black); // opaque text: the cell takes the body's black
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(cell.left(), cell.top() + metrics.ascent()), state.SmdCode);
+    painter.end();
+    ui.Image9->Changed();
 }

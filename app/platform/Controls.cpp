@@ -213,11 +213,6 @@ TScrollBox::TScrollBox(QWidget* parent, TImage* content) : QScrollArea(parent) {
 
 // ---- TFileDialog -----------------------------------------------------------
 
-std::function<QString(const TFileDialog&)>& TFileDialog::TestHook() {
-    static std::function<QString(const TFileDialog&)> hook;
-    return hook;
-}
-
 QStringList TFileDialog::QtFilters(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList result;
@@ -230,8 +225,8 @@ QStringList TFileDialog::QtFilters(const QString& filter) {
 
 bool TFileDialog::Execute(QWidget* parent) {
     QString chosen;
-    if (TestHook()) {
-        chosen = TestHook()(*this);
+    if (const auto& answer = Platform::ActiveHooks().fileDialog) {
+        chosen = answer(*this);
     } else {
         QFileDialog dialog(parent, Title, InitialDir);
         dialog.setNameFilters(QtFilters(Filter));

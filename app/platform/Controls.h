@@ -140,7 +140,7 @@ class TScrollBox : public QScrollArea {
 // ---- file dialogs ----------------------------------------------------------
 
 // Filters are written as "text|patterns|text|patterns"; a test may answer the
-// dialog through the hook instead of showing it.
+// dialog through Platform::Hooks::fileDialog instead of showing it.
 class TFileDialog {
   public:
     QString Title;
@@ -153,7 +153,4 @@ class TFileDialog {
     bool Execute(QWidget* parent);
     // Converts the "text|patterns|..." filter into Qt's form.
     static QStringList QtFilters(const QString& filter);
-
-    // Returns the chosen file, or an empty string for a cancelled dialog.
-    static std::function<QString(const TFileDialog&)>& TestHook();
 };

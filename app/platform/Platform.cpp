@@ -14,12 +14,27 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Platform {
 
-Hooks& TestHooks() {
+namespace {
+
+Hooks& Installed() {
     static Hooks hooks;
     return hooks;
+}
+
+} // namespace
+
+const Hooks& ActiveHooks() {
+    return Installed();
+}
+
+ScopedHooks::ScopedHooks(Hooks hooks) : replaced_(std::exchange(Installed(), std::move(hooks))) {}
+
+ScopedHooks::~ScopedHooks() {
+    Installed() = std::move(replaced_);
 }
 
 // ---- single instance -------------------------------------------------------
@@ -66,22 +81,22 @@ void InstanceLock::release() {
 // ---- desktop services ------------------------------------------------------
 
 void DefaultBeep() {
-    if (TestHooks().beep) return TestHooks().beep();
+    if (ActiveHooks().beep) return ActiveHooks().beep();
     QApplication::beep();
 }
 
 QString DocumentsFolder() {
-    if (TestHooks().documentsFolder) return TestHooks().documentsFolder();
+    if (ActiveHooks().documentsFolder) return ActiveHooks().documentsFolder();
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void OpenWebAddress(const QString& address) {
-    if (TestHooks().openWebAddress) return TestHooks().openWebAddress(address);
+    if (ActiveHooks().openWebAddress) return ActiveHooks().openWebAddress(address);
     QDesktopServices::openUrl(QUrl(address)); // failures are not reported
 }
 
 MessageAnswer ShowMessage(const QString& text, const QString& caption, MessageButtons buttons) {
-    if (TestHooks().message) return TestHooks().message(text, caption, buttons);
+    if (ActiveHooks().message) return ActiveHooks().message(text, caption, buttons);
     const bool yesNo = buttons == MessageButtons::YesNo;
     QMessageBox box(QMessageBox::NoIcon, caption, text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
@@ -98,7 +113,7 @@ QString WithFullStop(const QString& message) {
 
 void ReportError(const QString& message) {
     const QString text = WithFullStop(message);
-    if (TestHooks().errorReport) return TestHooks().errorReport(text);
+    if (ActiveHooks().errorReport) return ActiveHooks().errorReport(text);
     QMessageBox box(QMessageBox::Critical, ProductName, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();

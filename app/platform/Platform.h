@@ -2,11 +2,13 @@
 // A small layer over Qt and POSIX for what the program needs from the desktop:
 // the per-user single-instance lock, the default beep, the Documents folder,
 // handing a web address to the browser, modal message boxes and the general
-// error report. Every operation that a test must observe or answer has a
-// replaceable hook; the program itself never sets one.
+// error report. Every operation that a test must observe or answer has a hook
+// (see Hooks at the end).
 
 #include <QString>
 #include <functional>
+
+class TFileDialog;
 
 namespace Platform {
 
@@ -53,6 +55,8 @@ QString WithFullStop(const QString& message);
 void RunHandler(const std::function<void()>& handler);
 
 // ---- hooks for tests -------------------------------------------------------
+// What a test or a benchmark answers and records in place of the desktop; an
+// empty hook leaves the desktop's own behaviour. The program never sets one.
 struct Hooks {
     std::function<void()> beep;
     std::function<void(const QString&)> openWebAddress;
@@ -60,7 +64,23 @@ struct Hooks {
         message;
     std::function<void(const QString&)> errorReport;
     std::function<QString()> documentsFolder;
+    // The file an open or save dialog returns; empty for a cancelled dialog.
+    std::function<QString(const TFileDialog&)> fileDialog;
 };
-Hooks& TestHooks();
+
+// The hooks in place: none unless a ScopedHooks lives.
+const Hooks& ActiveHooks();
+
+// Puts `hooks` in place for its lifetime, then restores the ones it replaced.
+class ScopedHooks {
+  public:
+    explicit ScopedHooks(Hooks hooks);
+    ~ScopedHooks();
+    ScopedHooks(const ScopedHooks&) = delete;
+    ScopedHooks& operator=(const ScopedHooks&) = delete;
+
+  private:
+    Hooks replaced_;
+};
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "bands/core/BandModel.h"
 
 #include "app/core/NumberText.h"
+#include "app/core/Units.h"
 
 #include <array>
 
@@ -8,7 +9,7 @@ namespace {
 
 struct ColorEntry {
     double factor;
-    int unitStep; // 0 Ω, 1 kΩ, 2 MΩ, 3 GΩ
+    TOhmUnitIndex unit;
     double tolerance;
     int tempCoefficient;
 };
@@ -16,23 +17,20 @@ struct ColorEntry {
 // Indexed by TBandColor; the orderings that look odd (Orange 15 ppm/K, Yellow 25,
 // Gray 1; four colours at 20 %) are the published code as the program uses it.
 constexpr std::array<ColorEntry, 13> kColors{{
-    {0, 0, 20, 0},     // none
-    {1, 0, 20, 250},   // Black
-    {10, 0, 1, 100},   // Brown
-    {100, 0, 2, 50},   // Red
-    {1, 1, 20, 15},    // Orange
-    {10, 1, 20, 25},   // Yellow
-    {100, 1, 0.5, 20}, // Green
-    {1, 2, 0.25, 10},  // Blue
-    {10, 2, 0.1, 5},   // Violet
-    {100, 2, 0.05, 1}, // Gray
-    {1, 3, 20, 0},     // White
-    {0.1, 0, 5, 0},    // Gold
-    {0.01, 0, 10, 0},  // Silver
+    {0, ouOhm, 20, 0},         // none
+    {1, ouOhm, 20, 250},       // Black
+    {10, ouOhm, 1, 100},       // Brown
+    {100, ouOhm, 2, 50},       // Red
+    {1, ouKiloohm, 20, 15},    // Orange
+    {10, ouKiloohm, 20, 25},   // Yellow
+    {100, ouKiloohm, 0.5, 20}, // Green
+    {1, ouMegaohm, 0.25, 10},  // Blue
+    {10, ouMegaohm, 0.1, 5},   // Violet
+    {100, ouMegaohm, 0.05, 1}, // Gray
+    {1, ouGigaohm, 20, 0},     // White
+    {0.1, ouOhm, 5, 0},        // Gold
+    {0.01, ouOhm, 10, 0},      // Silver
 }};
-
-const std::array<QString, 4> kUnits{QStringLiteral("Ω"), QStringLiteral("kΩ"), QStringLiteral("MΩ"),
-                                    QStringLiteral("GΩ")};
 
 } // namespace
 
@@ -84,7 +82,7 @@ TBandColor MultiplierColor(int bandCount, const TBandColor* c) {
 
 TScaledValue ScaleByMultiplier(double number, TBandColor multiplier) {
     const ColorEntry& entry = kColors.at(static_cast<size_t>(multiplier));
-    return {number * entry.factor, kUnits[static_cast<size_t>(entry.unitStep)]};
+    return {number * entry.factor, UnitSymbol(entry.unit)};
 }
 
 TBandResult DecodeBands(int bandCount, const TBandColor* c) {
@@ -101,11 +99,11 @@ TBandResult DecodeBands(int bandCount, const TBandColor* c) {
 }
 
 void NormalizeValue(double& value, QString& unit) {
-    if (value < 1000) return;
-    for (size_t i = 0; i + 1 < kUnits.size(); ++i) {
-        if (unit == kUnits[i]) {
-            value /= 1000;
-            unit = kUnits[i + 1];
+    if (value < kUnitStep) return;
+    for (size_t i = ouOhm; i + 1 < OhmUnits.size(); ++i) {
+        if (unit == UnitSymbol(i)) {
+            value /= kUnitStep;
+            unit = UnitSymbol(i + 1);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "seriesparallel/core/Total.h"
 
 #include "app/core/NumberText.h"
+#include "app/core/Units.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -14,21 +15,10 @@ double Checked(double result) {
     return result;
 }
 
-struct TTotalUnit {
-    double below;   // the unit applies to totals under this bound
-    double divisor; // ohms per unit; 0 for mΩ, which multiplies by 1000
-    const char16_t* text;
-};
-
-constexpr TTotalUnit kTotalUnits[] = {
-    {1.0, 0, u" mΩ"}, // never used for 0, see FormatTotalText
-    {1e3, 1.0, u" Ω"}, {1e6, 1e3, u" kΩ"}, {1e9, 1e6, u" MΩ"}, {INFINITY, 1e9, u" GΩ"},
-};
-
 } // namespace
 
 double ToOhms(double value, TResistanceUnit unit) {
-    return Checked(value * UnitFactor(unit));
+    return Checked(value * OhmUnits.at(static_cast<size_t>(unit)).Ohms);
 }
 
 double CalculateTotal(double r1, double r2, bool seriesMode) {
@@ -44,14 +34,8 @@ double CalculateTotal(double r1, double r2, bool seriesMode) {
 QString FormatTotalText(double total, QChar separator) {
     // Zero is shown in ohms; everything else by its magnitude before rounding,
     // so 999.996 Ω stays "1000 Ω" rather than becoming 1 kΩ.
-    const TTotalUnit* unit = &kTotalUnits[1];
-    if (total != 0) {
-        unit = &kTotalUnits[0];
-        while (total >= unit->below)
-            ++unit;
-    }
-    const double shown = unit->divisor == 0 ? total * 1000 : total / unit->divisor;
-    return FormatGeneral(shown, 5, separator) + QString::fromUtf16(unit->text);
+    const size_t unit = total == 0 ? ouOhm : UnitFor(total, ouMilliohm);
+    return FormatGeneral(InUnit(total, unit), 5, separator) + ' ' + UnitSymbol(unit);
 }
 
 QString FormatTotalText(double total) {

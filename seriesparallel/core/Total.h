@@ -4,17 +4,10 @@
 
 #include <QString>
 
-// The unit index of the two unit choosers: mΩ, Ω, kΩ, MΩ, GΩ.
+// The unit index of the two unit choosers, into OhmUnits: mΩ, Ω, kΩ, MΩ, GΩ.
 using TResistanceUnit = int;
 
-inline constexpr double kUnitFactors[] = {0.001, 1.0, 1000.0, 1e6, 1e9};
-
-// Ohms per unit.
-constexpr double UnitFactor(TResistanceUnit unit) {
-    return kUnitFactors[unit];
-}
-
-// value × UnitFactor(unit); a result beyond the range of a double throws
+// value × the ohms in one unit; a result beyond the range of a double throws
 // std::runtime_error ("Floating point overflow").
 double ToOhms(double value, TResistanceUnit unit);
 

@@ -1,15 +1,14 @@
 #include "smd/core/SmdDecode.h"
 
 #include "app/core/NumberText.h"
+#include "app/core/Units.h"
+#include "bands/core/ESeries.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
 namespace {
-
-const QString kOhm = QStringLiteral(" \u03A9");
-const QString kMilliohm = QStringLiteral(" m\u03A9");
 
 // Powers of ten up to 10^12, all exact in a double.
 constexpr std::array<double, 13> kPowersOfTen{1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
@@ -60,7 +59,8 @@ std::optional<TSmdDecoded> DecodeDigitCode(const QString& code, int length, QCha
         // The letter at position p (1-based) of an n-character code scales
         // the other digits by 10^(p - n).
         const double v = DecimalValue(digits, static_cast<int>(point + 1 - length));
-        return TSmdDecoded{FormatNumber(v, separator) + (rCount > 0 ? kOhm : kMilliohm), {}};
+        const size_t unit = rCount > 0 ? ouOhm : ouMilliohm;
+        return TSmdDecoded{FormatNumber(v, separator) + ' ' + UnitSymbol(unit), {}};
     }
     // The last digit was read as a significant one; it is the exponent.
     const int exponent = DigitValue(code.back());
@@ -68,32 +68,54 @@ std::optional<TSmdDecoded> DecodeDigitCode(const QString& code, int length, QCha
     return TSmdDecoded{FormatSmdValue(v, separator), {}};
 }
 
-std::optional<TSmdDecoded> DecodeEia96(const QString& code, QChar separator) {
+// EIA-96 and "2,5,10%": a table number of two digits and a multiplier
+// letter, the letter after the digits (at 2) or before them (at 0).
+struct TTableCode {
+    int Number; // 1..count
+    int PowerOfTen;
+};
+std::optional<TTableCode> ReadTableCode(const QString& code, qsizetype letterAt, int count) {
     if (code.size() != 3) return std::nullopt;
-    if (!IsDigit(code[0]) || !IsDigit(code[1]) || !IsCapital(code[2])) return std::nullopt;
-    if (code[2] == QChar('M')) return std::nullopt;
-    const int k = 10 * DigitValue(code[0]) + DigitValue(code[1]);
-    if (k == 0 || k > 96) return std::nullopt;
-    const auto power = MultiplierPower(code[2]);
+    const qsizetype digitsAt = letterAt == 0 ? 1 : 0;
+    const QChar letter = code[letterAt];
+    if (!IsDigit(code[digitsAt]) || !IsDigit(code[digitsAt + 1]) || !IsCapital(letter))
+        return std::nullopt;
+    if (letter == QChar('M')) return std::nullopt;
+    const int number = 10 * DigitValue(code[digitsAt]) + DigitValue(code[digitsAt + 1]);
+    if (number == 0 || number > count) return std::nullopt;
+    const auto power = MultiplierPower(letter);
     if (!power) return std::nullopt;
-    const double v = DecimalValue(Eia96Values[static_cast<size_t>(k - 1)], *power);
+    return TTableCode{number, *power};
+}
+
+std::optional<TSmdDecoded> DecodeEia96(const QString& code, QChar separator) {
+    const auto read = ReadTableCode(code, 2, 96);
+    if (!read) return std::nullopt;
+    const double v = DecimalValue(Eia96Value(read->Number), read->PowerOfTen);
     return TSmdDecoded{FormatSmdValue(v, separator), {}};
 }
 
 std::optional<TSmdDecoded> DecodeTwoFiveTen(const QString& code, QChar separator) {
-    if (code.size() != 3) return std::nullopt;
-    if (!IsDigit(code[1]) || !IsDigit(code[2]) || !IsCapital(code[0])) return std::nullopt;
-    if (code[0] == QChar('M')) return std::nullopt;
-    const int k = 10 * DigitValue(code[1]) + DigitValue(code[2]);
-    if (k == 0 || k > 60) return std::nullopt;
-    const auto power = MultiplierPower(code[0]);
-    if (!power) return std::nullopt;
-    const TTwoFiveTenValue& entry = TwoFiveTenValues[static_cast<size_t>(k - 1)];
-    const double v = DecimalValue(entry.Value, *power);
+    const auto read = ReadTableCode(code, 0, 60);
+    if (!read) return std::nullopt;
+    const TTwoFiveTenValue entry = TwoFiveTenValue(read->Number);
+    const double v = DecimalValue(entry.Value, read->PowerOfTen);
     return TSmdDecoded{FormatSmdValue(v, separator), QString::fromLatin1(entry.Tolerance)};
 }
 
 } // namespace
+
+int Eia96Value(int number) {
+    return SeriesTable(esE96)[static_cast<size_t>(number - 1)];
+}
+
+TTwoFiveTenValue TwoFiveTenValue(int number) {
+    // E24 at 2 %, the same at 5 %, then E12 at 10 %, all in the decade 100..910.
+    static constexpr const char* kTolerances[] = {"2 %", "5 %", "10 %"};
+    const int band = (number - 1) / 24;
+    const std::span<const int> series = SeriesTable(band < 2 ? esE24 : esE12);
+    return {series[static_cast<size_t>((number - 1) % 24)] * 10, kTolerances[band]};
+}
 
 const TSmdCodeTypeInfo& SmdCodeTypeInfo(int type) {
     if (type < 1 || type > static_cast<int>(SmdCodeTypes.size()))
@@ -123,10 +145,8 @@ std::optional<TSmdDecoded> DecodeSmdCode(int type, const QString& code) {
 QString FormatSmdValue(double v, QChar separator) {
     // Every value of 1000 ohms or more is a whole number here, so each
     // division by a power of ten rounds once, to the nearest decimal.
-    if (v < 1e3) return FormatNumber(v, separator) + kOhm;
-    if (v < 1e6) return FormatNumber(v / 1e3, separator) + QStringLiteral(" k\u03A9");
-    if (v < 1e9) return FormatNumber(v / 1e6, separator) + QStringLiteral(" M\u03A9");
-    return FormatNumber(v / 1e9, separator) + QStringLiteral(" G\u03A9");
+    const size_t unit = UnitFor(v, ouOhm);
+    return FormatNumber(InUnit(v, unit), separator) + ' ' + UnitSymbol(unit);
 }
 
 QString FormatSmdValue(double v) {

@@ -19,11 +19,11 @@ struct Band {
 };
 
 QImage Expected(TForm3& f, const std::vector<Band>& bands) {
-    QImage drawing = f.resistor->Picture().copy();
+    QImage drawing = Ui(f).resistor->Picture().copy();
     QPainter painter(&drawing);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const Band& band : bands) {
-        const QImage& strip = band.endCap ? f.mari->Picture() : f.mici->Picture();
+        const QImage& strip = band.endCap ? Ui(f).mari->Picture() : Ui(f).mici->Picture();
         const QRect source((band.color - 1) * 25, 0, 20, band.endCap ? 78 : 67);
         painter.drawImage(QPoint(band.left, band.endCap ? 111 : 117), strip, source);
     }
@@ -31,8 +31,8 @@ QImage Expected(TForm3& f, const std::vector<Band>& bands) {
 }
 
 bool ColumnsUntouched(TForm3& f, int from, int to) {
-    const QImage& drawing = f.Image4->Picture();
-    const QImage& bare = f.resistor->Picture();
+    const QImage& drawing = PageUi(f).Image4->Picture();
+    const QImage& bare = Ui(f).resistor->Picture();
     for (int x = from; x <= to; ++x)
         for (int y = 0; y < 300; ++y)
             if (drawing.pixel(x, y) != bare.pixel(x, y)) return false;
@@ -62,13 +62,13 @@ TEST_F(ColorCodeDrawing, EachBandCountPaintsItsSlicesAtTheirPlaces) {
         int position = 1;
         for (const Band& band : c.bands)
             Pick(f, position++, band.color);
-        EXPECT_EQ(f.Image4->Picture(), Expected(f, c.bands)) << c.count << " bands";
+        EXPECT_EQ(PageUi(f).Image4->Picture(), Expected(f, c.bands)) << c.count << " bands";
         // The gap after the multiplier of a 4-band resistor stays bare.
         if (c.count == 4 || c.count == 5) {
             EXPECT_EQ(ColumnsUntouched(f, 245, 264), c.count == 4) << c.count << " bands";
         }
     }
-    EXPECT_EQ(StoredPicture("resistor"), f.resistor->Picture())
+    EXPECT_EQ(StoredPicture("resistor"), Ui(f).resistor->Picture())
         << "drawing changed the stored resistor";
 }
 
@@ -76,11 +76,11 @@ TEST_F(ColorCodeDrawing, BandsAppearAsTheyArePickedAndRepicksOverdraw) {
     TForm3& f = Form();
     ChooseBandCount(f, 5);
     Pick(f, 4, Au);
-    EXPECT_EQ(f.Image4->Picture(), Expected(f, {{Au, false, 245}}));
+    EXPECT_EQ(PageUi(f).Image4->Picture(), Expected(f, {{Au, false, 245}}));
     Pick(f, 2, R);
     Pick(f, 2, G);
     Pick(f, 4, N);
-    EXPECT_EQ(f.Image4->Picture(), Expected(f, {{G, false, 185}, {N, false, 245}}));
+    EXPECT_EQ(PageUi(f).Image4->Picture(), Expected(f, {{G, false, 185}, {N, false, 245}}));
 }
 
 } // namespace

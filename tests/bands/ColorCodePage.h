@@ -1,6 +1,7 @@
 #pragma once
 // Shared steps of the Color Code page tests.
 #include "../support/UiTest.h"
+#include "bands/ColorCodePage.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -11,14 +12,29 @@ namespace colorcode {
 
 enum : TBandColor { K = 1, N, R, O, Y, G, B, V, A, W, Au, Ag };
 
-inline std::array<TImage*, 7> Rows(TForm3& f) {
-    return {nullptr, f.Image1, f.Image2, f.Image3, f.Image5, f.Image6, f.Image7};
+inline TColorCodePage& Page(TForm3& f) {
+    return *Ui(f).Panel1;
 }
-inline std::array<TLabel*, 7> Markers(TForm3& f) {
-    return {nullptr, f.Label21, f.Label36, f.Label37, f.Label38, f.Label39, f.Label40};
+// The page's own controls: the drawing, "Save", the E-series fields.
+inline auto& PageUi(TForm3& f) {
+    return Ui(Page(f));
 }
-inline std::array<TLabel*, 7> Captions(TForm3& f) {
-    return {nullptr, f.Label1, f.Label2, f.Label3, f.Label7, f.Label8, f.Label9};
+// Its band entry: rows, markers, band count, result fields, and the picks.
+inline TBandEntryControls& Entry(TForm3& f) {
+    return Ui(Bands(Page(f)));
+}
+inline TBandState& Picks(TForm3& f) {
+    return State(Bands(Page(f)));
+}
+
+inline TPerBand<TImage*> Rows(TForm3& f) {
+    return Entry(f).Rows;
+}
+inline TPerBand<TLabel*> Markers(TForm3& f) {
+    return Entry(f).Markers;
+}
+inline TPerBand<TLabel*> Captions(TForm3& f) {
+    return Entry(f).Captions;
 }
 
 // Clicks the middle of a colour's swatch on a row.
@@ -37,12 +53,15 @@ inline void PickAll(TForm3& f, std::initializer_list<TBandColor> colors) {
 }
 
 inline void ChooseBandCount(TForm3& f, int count) {
-    QTest::mouseClick(f.RadioGroup1->Item(count - 3), Qt::LeftButton);
+    QTest::mouseClick(Entry(f).BandCountGroup->Item(count - 3), Qt::LeftButton);
 }
 
 inline std::array<QString, 9> Results(TForm3& f) {
-    return {f.Edit1->text(), f.Edit2->text(), f.Edit3->text(), f.Edit4->text(), f.Edit5->text(),
-            f.Edit6->text(), f.Edit7->text(), f.Edit8->text(), f.Edit9->text()};
+    const auto& e = Entry(f);
+    const auto& series = PageUi(f).SeriesFields;
+    return {e.ValueField->text(), e.ToleranceField->text(), e.TempCoefficientField->text(),
+            series[0]->text(),    series[1]->text(),        series[2]->text(),
+            series[3]->text(),    series[4]->text(),        series[5]->text()};
 }
 
 inline const std::array<QString, 9> kDefaultResults{"0 Ω", "20 %", "0 ppm/k", "0 Ω", "0 Ω",

@@ -13,8 +13,8 @@ using ColorCode = UiTest;
 
 TEST_F(ColorCode, StartsWithThreeEmptyRowsTheBareResistorAndDefaultResults) {
     TForm3& f = Form();
-    EXPECT_EQ(f.RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(f.BandCount, 3);
+    EXPECT_EQ(Entry(f).BandCountGroup->ItemIndex(), 0);
+    EXPECT_EQ(Picks(f).BandCount, 3);
     const char* captions[] = {"", "First Digit", "Second Digit", "Multiplier", "", "", ""};
     const int widths[] = {0, 250, 250, 300};
     for (size_t p = 1; p <= 6; ++p) {
@@ -25,39 +25,61 @@ TEST_F(ColorCode, StartsWithThreeEmptyRowsTheBareResistorAndDefaultResults) {
             EXPECT_EQ(Rows(f)[p]->width(), widths[p]) << p;
         }
     }
-    EXPECT_EQ(f.Image4->Picture(), f.resistor->Picture());
+    EXPECT_EQ(PageUi(f).Image4->Picture(), Ui(f).resistor->Picture());
     EXPECT_EQ(Results(f), kDefaultResults);
-    EXPECT_EQ(f.Image1->Picture(), f.colors->Picture());
+    EXPECT_EQ(Rows(f)[1]->Picture(), Ui(f).colors->Picture());
 }
 
 TEST_F(ColorCode, ControlsSitAtTheirPlacesWithTheirNamesAndLook) {
     TForm3& f = Form();
     const std::pair<QWidget*, QRect> places[] = {
-        {f.Image4, {20, 16, 500, 300}},  {f.Image8, {20, 324, 500, 392}},
-        {f.Image1, {219, 325, 250, 60}}, {f.Image2, {219, 391, 250, 60}},
-        {f.Image3, {219, 457, 300, 60}}, {f.RadioGroup1, {575, 321, 89, 172}},
-        {f.Edit1, {550, 41, 122, 27}},   {f.Edit2, {550, 103, 122, 27}},
-        {f.Edit3, {550, 175, 122, 27}},  {f.Button2, {550, 241, 121, 48}},
-        {f.Edit4, {580, 531, 85, 26}},   {f.Edit5, {580, 561, 84, 26}},
-        {f.Edit6, {580, 591, 84, 26}},   {f.Edit7, {580, 621, 84, 26}},
-        {f.Edit8, {580, 653, 84, 26}},   {f.Edit9, {580, 681, 84, 26}},
+        {PageUi(f).Image4, {20, 16, 500, 300}},
+        {Entry(f).Background, {20, 324, 500, 392}},
+        {Rows(f)[1], {219, 325, 250, 60}},
+        {Rows(f)[2], {219, 391, 250, 60}},
+        {Rows(f)[3], {219, 457, 300, 60}},
+        {Entry(f).BandCountGroup, {575, 321, 89, 172}},
+        {Entry(f).ValueField, {550, 41, 122, 27}},
+        {Entry(f).ToleranceField, {550, 103, 122, 27}},
+        {Entry(f).TempCoefficientField, {550, 175, 122, 27}},
+        {PageUi(f).Button2, {550, 241, 121, 48}},
+        {PageUi(f).SeriesFields[0], {580, 531, 85, 26}},
+        {PageUi(f).SeriesFields[1], {580, 561, 84, 26}},
+        {PageUi(f).SeriesFields[2], {580, 591, 84, 26}},
+        {PageUi(f).SeriesFields[3], {580, 621, 84, 26}},
+        {PageUi(f).SeriesFields[4], {580, 653, 84, 26}},
+        {PageUi(f).SeriesFields[5], {580, 681, 84, 26}},
     };
     for (const auto& [control, rect] : places)
         EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
     const std::pair<TLabel*, QPoint> labels[] = {
-        {f.Label1, {24, 347}},   {f.Label9, {24, 677}},   {f.Label21, {228, 347}},
-        {f.Label40, {228, 677}}, {f.Label4, {550, 16}},   {f.Label5, {550, 78}},
-        {f.Label6, {550, 150}},  {f.Label10, {581, 499}}, {f.Label11, {550, 534}},
-        {f.Label12, {542, 564}}, {f.Label15, {542, 654}}, {f.Label16, {534, 684}},
+        {Captions(f)[1], {24, 347}},
+        {Captions(f)[6], {24, 677}},
+        {Markers(f)[1], {228, 347}},
+        {Markers(f)[6], {228, 677}},
+        {Entry(f).FieldCaptions[0], {550, 16}},
+        {Entry(f).FieldCaptions[1], {550, 78}},
+        {Entry(f).FieldCaptions[2], {550, 150}},
+        {PageUi(f).Label10, {581, 499}},
+        {PageUi(f).SeriesCaptions[0], {550, 534}},
+        {PageUi(f).SeriesCaptions[1], {542, 564}},
+        {PageUi(f).SeriesCaptions[4], {542, 654}},
+        {PageUi(f).SeriesCaptions[5], {534, 684}},
     };
     for (const auto& [label, at] : labels)
         EXPECT_EQ(label->pos(), at) << label->text().toStdString();
 
     // Every result field is named by its caption, read-only, right-aligned, blue Calibri.
     const std::pair<TEdit*, const char*> fields[] = {
-        {f.Edit1, "Value"}, {f.Edit2, "Tolerance"}, {f.Edit3, "Temperature coeff."},
-        {f.Edit4, "E 6:"},  {f.Edit5, "E 12:"},     {f.Edit6, "E 24:"},
-        {f.Edit7, "E 48:"}, {f.Edit8, "E 96:"},     {f.Edit9, "E 192:"}};
+        {Entry(f).ValueField, "Value"},
+        {Entry(f).ToleranceField, "Tolerance"},
+        {Entry(f).TempCoefficientField, "Temperature coeff."},
+        {PageUi(f).SeriesFields[0], "E 6:"},
+        {PageUi(f).SeriesFields[1], "E 12:"},
+        {PageUi(f).SeriesFields[2], "E 24:"},
+        {PageUi(f).SeriesFields[3], "E 48:"},
+        {PageUi(f).SeriesFields[4], "E 96:"},
+        {PageUi(f).SeriesFields[5], "E 192:"}};
     for (const auto& [edit, name] : fields) {
         EXPECT_EQ(edit->accessibleName(), name);
         EXPECT_TRUE(edit->isReadOnly()) << name;
@@ -66,16 +88,16 @@ TEST_F(ColorCode, ControlsSitAtTheirPlacesWithTheirNamesAndLook) {
         EXPECT_EQ(edit->font().pixelSize(), 16) << name;
         EXPECT_EQ(edit->font().family(), CalibriFont(16).family()) << name;
     }
-    EXPECT_EQ(f.RadioGroup1->title(), "Type");
-    EXPECT_EQ(f.RadioGroup1->accessibleName(), "Type");
+    EXPECT_EQ(Entry(f).BandCountGroup->title(), "Type");
+    EXPECT_EQ(Entry(f).BandCountGroup->accessibleName(), "Type");
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(f.RadioGroup1->Item(i)->text(), QString("%1-band").arg(i + 3));
-    EXPECT_EQ(f.Button2->text(), "Save");
-    EXPECT_EQ(f.Image1->accessibleName(), "First Digit");
-    EXPECT_EQ(f.Image3->accessibleName(), "Multiplier");
+        EXPECT_EQ(Entry(f).BandCountGroup->Item(i)->text(), QString("%1-band").arg(i + 3));
+    EXPECT_EQ(PageUi(f).Button2->text(), "Save");
+    EXPECT_EQ(Rows(f)[1]->accessibleName(), "First Digit");
+    EXPECT_EQ(Rows(f)[3]->accessibleName(), "Multiplier");
 
     // The picker background: grey, framed, split at x 198.
-    const QImage& back = f.Image8->Picture();
+    const QImage& back = Entry(f).Background->Picture();
     EXPECT_EQ(back.pixel(100, 100), qRgb(0xCC, 0xCC, 0xCC));
     for (QPoint p : {QPoint(0, 5), QPoint(499, 5), QPoint(5, 0), QPoint(5, 391), QPoint(198, 200)})
         EXPECT_EQ(back.pixel(p), qRgb(0x80, 0x80, 0x80)) << p.x() << "," << p.y();
@@ -83,10 +105,13 @@ TEST_F(ColorCode, ControlsSitAtTheirPlacesWithTheirNamesAndLook) {
 
 TEST_F(ColorCode, TabOrderRunsFromTheBandCountThroughTheResults) {
     TForm3& f = Form();
-    f.RadioGroup1->Item(0)->setFocus();
-    const QWidget* expected[] = {f.Edit1, f.Edit2, f.Edit3, f.Button2, f.Edit4,
-                                 f.Edit5, f.Edit6, f.Edit7, f.Edit8,   f.Edit9};
-    QWidget* w = f.RadioGroup1->Item(3);
+    Entry(f).BandCountGroup->Item(0)->setFocus();
+    const QWidget* expected[] = {Entry(f).ValueField,           Entry(f).ToleranceField,
+                                 Entry(f).TempCoefficientField, PageUi(f).Button2,
+                                 PageUi(f).SeriesFields[0],     PageUi(f).SeriesFields[1],
+                                 PageUi(f).SeriesFields[2],     PageUi(f).SeriesFields[3],
+                                 PageUi(f).SeriesFields[4],     PageUi(f).SeriesFields[5]};
+    QWidget* w = Entry(f).BandCountGroup->Item(3);
     for (const QWidget* next : expected) {
         w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
@@ -101,7 +126,7 @@ TEST_F(ColorCode, FourBandYellowVioletRedGold) {
     PickAll(f, {Y, V, R, Au});
     EXPECT_EQ(Results(f), (std::array<QString, 9>{"4.7 kΩ", "5 %", "0 ppm/k", "4.7 kΩ", "4.7 kΩ",
                                                   "4.7 kΩ", "4.64 kΩ", "4.75 kΩ", "4.7 kΩ"}));
-    EXPECT_NE(f.Image4->Picture(), f.resistor->Picture());
+    EXPECT_NE(PageUi(f).Image4->Picture(), Ui(f).resistor->Picture());
 }
 
 TEST_F(ColorCode, MarkersSitOnThePickedSwatchLightOnBlack) {
@@ -128,7 +153,7 @@ TEST_F(ColorCode, MarkersSitOnThePickedSwatchLightOnBlack) {
         EXPECT_EQ(marker->pos(), QPoint(c.left, tops[c.position])) << c.x;
         EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(c.color)) << c.x;
         EXPECT_EQ(marker->text(), QString::number(c.position));
-        EXPECT_EQ(f.BandColor[static_cast<size_t>(c.position)], c.x / 25 + 1);
+        EXPECT_EQ(Picks(f).BandColor[static_cast<size_t>(c.position)], c.x / 25 + 1);
         QTest::mouseRelease(Rows(f)[static_cast<size_t>(c.position)], Qt::RightButton,
                             Qt::NoModifier, QPoint(c.x, 30));
     }
@@ -138,10 +163,10 @@ TEST_F(ColorCode, ResultsWaitForTheLastBandThenFollowEveryPick) {
     TForm3& f = Form();
     Pick(f, 1, Y);
     Pick(f, 3, R);
-    EXPECT_TRUE(f.Label21->isVisible());
-    EXPECT_FALSE(f.Label36->isVisible());
-    EXPECT_TRUE(f.Label37->isVisible());
-    EXPECT_EQ(f.ChosenCount, 2);
+    EXPECT_TRUE(Markers(f)[1]->isVisible());
+    EXPECT_FALSE(Markers(f)[2]->isVisible());
+    EXPECT_TRUE(Markers(f)[3]->isVisible());
+    EXPECT_EQ(Picks(f).ChosenCount, 2);
     EXPECT_EQ(Results(f), kDefaultResults);
     Pick(f, 2, V);
     EXPECT_EQ(Results(f)[0], "4.7 kΩ");
@@ -170,24 +195,24 @@ TEST_F(ColorCode, ChangingTheBandCountWipesBandsMarkersAndResults) {
     // Keyboard: from 6 bands up to 5 bands with the arrow key.
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.RadioGroup1->Item(3)->setFocus();
-    QTest::keyClick(f.RadioGroup1->Item(3), Qt::Key_Up);
-    ASSERT_EQ(f.RadioGroup1->ItemIndex(), 2);
-    EXPECT_EQ(f.BandCount, 5);
+    Entry(f).BandCountGroup->Item(3)->setFocus();
+    QTest::keyClick(Entry(f).BandCountGroup->Item(3), Qt::Key_Up);
+    ASSERT_EQ(Entry(f).BandCountGroup->ItemIndex(), 2);
+    EXPECT_EQ(Picks(f).BandCount, 5);
     ChooseBandCount(f, 4);
-    EXPECT_EQ(f.BandCount, 4);
-    EXPECT_EQ(f.Image4->Picture(), f.resistor->Picture());
+    EXPECT_EQ(Picks(f).BandCount, 4);
+    EXPECT_EQ(PageUi(f).Image4->Picture(), Ui(f).resistor->Picture());
     for (size_t p = 1; p <= 6; ++p) {
         EXPECT_FALSE(Markers(f)[p]->isVisible()) << p;
-        EXPECT_FALSE(f.BandChosen[p]);
-        EXPECT_EQ(f.BandColor[p], 0);
+        EXPECT_FALSE(Picks(f).BandChosen[p]);
+        EXPECT_EQ(Picks(f).BandColor[p], 0);
         EXPECT_EQ(Rows(f)[p]->isVisible(), p <= 4) << p;
     }
-    EXPECT_EQ(f.Label7->text(), "Tolerance");
-    EXPECT_EQ(f.Label8->text(), "");
-    EXPECT_EQ(f.Label9->text(), "");
-    EXPECT_EQ(f.Image3->width(), 300);
-    EXPECT_EQ(f.ChosenCount, 0);
+    EXPECT_EQ(Captions(f)[4]->text(), "Tolerance");
+    EXPECT_EQ(Captions(f)[5]->text(), "");
+    EXPECT_EQ(Captions(f)[6]->text(), "");
+    EXPECT_EQ(Rows(f)[3]->width(), 300);
+    EXPECT_EQ(Picks(f).ChosenCount, 0);
     EXPECT_EQ(Results(f), kDefaultResults);
 }
 
@@ -195,14 +220,14 @@ TEST_F(ColorCode, ChoosingTheSelectedBandCountAgainChangesNothing) {
     TForm3& f = Form();
     ChooseBandCount(f, 4);
     PickAll(f, {Y, V, R, Au});
-    const QImage drawing = f.Image4->Picture();
+    const QImage drawing = PageUi(f).Image4->Picture();
     const auto results = Results(f);
     ChooseBandCount(f, 4);
-    QTest::mouseDClick(f.RadioGroup1->Item(1), Qt::LeftButton);
-    EXPECT_EQ(f.Image4->Picture(), drawing);
+    QTest::mouseDClick(Entry(f).BandCountGroup->Item(1), Qt::LeftButton);
+    EXPECT_EQ(PageUi(f).Image4->Picture(), drawing);
     EXPECT_EQ(Results(f), results);
-    EXPECT_EQ(f.ChosenCount, 4);
-    EXPECT_TRUE(f.Label38->isVisible());
+    EXPECT_EQ(Picks(f).ChosenCount, 4);
+    EXPECT_TRUE(Markers(f)[4]->isVisible());
 }
 
 } // namespace

@@ -16,14 +16,14 @@ using ColorCodeSave = UiTest;
 TEST_F(ColorCodeSave, AnIncompleteSetBeepsWithoutADialog) {
     TForm3& f = Form();
     dialogAnswer = home.path() + "/never.bmp";
-    Click(f.Button2);
+    Click(PageUi(f).Button2);
     Pick(f, 1, Y);
     Pick(f, 2, V);
-    Click(f.Button2);
+    Click(PageUi(f).Button2);
     EXPECT_EQ(beeps, 2);
     PickAll(f, {Y, V, R});
     ChooseBandCount(f, 4); // the new set is incomplete again
-    Click(f.Button2);
+    Click(PageUi(f).Button2);
     EXPECT_EQ(beeps, 3);
     EXPECT_EQ(dialogsShown, 0);
     EXPECT_FALSE(QFile::exists(dialogAnswer));
@@ -34,16 +34,16 @@ TEST_F(ColorCodeSave, BitmapRoundTripsTheDrawingAndJpegIsClose) {
     TForm3& f = Form();
     ChooseBandCount(f, 6);
     PickAll(f, {Y, V, G, K, N, N});
-    const QImage drawing = f.Image4->Picture();
+    const QImage drawing = PageUi(f).Image4->Picture();
 
     dialogAnswer = home.path() + "/resistor.bmp";
-    Click(f.Button2);
+    Click(PageUi(f).Button2);
     ASSERT_EQ(dialogsShown, 1);
     EXPECT_EQ(QFileInfo(dialogAnswer).size(), 450054);
     EXPECT_EQ(QImage(dialogAnswer).convertToFormat(QImage::Format_RGB32), drawing);
 
     dialogAnswer = home.path() + "/resistor.JPG";
-    Click(f.Button2);
+    Click(PageUi(f).Button2);
     QImageReader reader(dialogAnswer);
     EXPECT_EQ(reader.format(), "jpeg");
     const QImage jpeg = reader.read().convertToFormat(QImage::Format_RGB32);
@@ -57,14 +57,14 @@ TEST_F(ColorCodeSave, BitmapRoundTripsTheDrawingAndJpegIsClose) {
         }
     EXPECT_LT(double(error) / (500 * 300 * 3), 2.0);
     EXPECT_TRUE(errorReports.isEmpty());
-    EXPECT_EQ(f.Image4->Picture(), drawing);
+    EXPECT_EQ(PageUi(f).Image4->Picture(), drawing);
 }
 
 TEST_F(ColorCodeSave, CancelWritesNothing) {
     TForm3& f = Form();
     PickAll(f, {N, K, R});
     dialogAnswer.clear();
-    Click(f.Button2);
+    Click(PageUi(f).Button2);
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(errorReports.isEmpty());
@@ -73,16 +73,16 @@ TEST_F(ColorCodeSave, CancelWritesNothing) {
 TEST_F(ColorCodeSave, AnUnwritableTargetIsReportedAndThePageStays) {
     TForm3& f = Form();
     PickAll(f, {N, K, R});
-    const QImage drawing = f.Image4->Picture();
+    const QImage drawing = PageUi(f).Image4->Picture();
     const auto results = Results(f);
     dialogAnswer = home.path() + "/missing/resistor.bmp";
-    Click(f.Button2);
+    Click(PageUi(f).Button2);
     ASSERT_EQ(errorReports.size(), 1);
     EXPECT_TRUE(errorReports[0].contains("resistor.bmp")) << errorReports[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/missing"));
-    EXPECT_EQ(f.Image4->Picture(), drawing);
+    EXPECT_EQ(PageUi(f).Image4->Picture(), drawing);
     EXPECT_EQ(Results(f), results);
-    EXPECT_EQ(f.ChosenCount, 3);
+    EXPECT_EQ(Picks(f).ChosenCount, 3);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The Series / Parallel page in the window: totals, the key filter, failures.
+#include "seriesparallel/SeriesParallelPage.h"
 #include "../support/UiTest.h"
+#include "smd/SmdPage.h"
 
 #include "app/core/NumberText.h"
 
@@ -14,6 +16,16 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+TSeriesParallelPage& Page(TForm3& f) {
+    return *Ui(f).Panel4;
+}
+auto& PageUi(TForm3& f) {
+    return Ui(Page(f));
+}
+auto& PageState(TForm3& f) {
+    return State(Page(f));
+}
 
 enum { mOhm, Ohm, kOhm, MOhm, GOhm };
 
@@ -62,23 +74,23 @@ class SeriesParallel : public UiTest {
     // the radio groups, so their handlers run.
     static void Calculate(TForm3& f, const char* r1, int unit1, const char* r2, int unit2,
                           bool series) {
-        f.Edit15->setText(QString::fromUtf8(r1));
-        f.Edit16->setText(QString::fromUtf8(r2));
-        f.RadioGroup4->SetItemIndex(unit1);
-        f.RadioGroup5->SetItemIndex(unit2);
-        f.RadioGroup6->SetItemIndex(series ? 0 : 1);
-        Click(f.Button8);
+        PageUi(f).Edit15->setText(QString::fromUtf8(r1));
+        PageUi(f).Edit16->setText(QString::fromUtf8(r2));
+        PageUi(f).RadioGroup4->SetItemIndex(unit1);
+        PageUi(f).RadioGroup5->SetItemIndex(unit2);
+        PageUi(f).RadioGroup6->SetItemIndex(series ? 0 : 1);
+        Click(PageUi(f).Button8);
     }
 };
 
 TEST_F(SeriesParallel, CalculateShowsTheTotalWithItsUnit) {
     TForm3& f = Form();
-    Click(f.SpeedButton30);
+    Click(Ui(f).SpeedButton30);
     for (const TotalCase& c : kTotals) {
         SetDecimalSeparatorForTesting(QChar(c.separator));
-        f.Edit17->setText(QStringLiteral("stale"));
+        PageUi(f).Edit17->setText(QStringLiteral("stale"));
         Calculate(f, c.r1, c.unit1, c.r2, c.unit2, c.series);
-        EXPECT_EQ(f.Edit17->text(), QString::fromUtf8(c.total))
+        EXPECT_EQ(PageUi(f).Edit17->text(), QString::fromUtf8(c.total))
             << c.r1 << " [" << c.unit1 << "] " << (c.series ? "+ " : "|| ") << c.r2 << " ["
             << c.unit2 << "] sep " << c.separator;
     }
@@ -88,37 +100,37 @@ TEST_F(SeriesParallel, CalculateShowsTheTotalWithItsUnit) {
 
 TEST_F(SeriesParallel, StartsAtZeroInOhmsInSeries) {
     TForm3& f = Form();
-    EXPECT_TRUE(f.SeriesMode);
-    EXPECT_EQ(f.R1Unit, 1);
-    EXPECT_EQ(f.R2Unit, 1);
-    for (TEdit* edit : {f.Edit15, f.Edit16, f.Edit17})
+    EXPECT_TRUE(PageState(f).SeriesMode);
+    EXPECT_EQ(PageState(f).R1Unit, 1);
+    EXPECT_EQ(PageState(f).R2Unit, 1);
+    for (TEdit* edit : {PageUi(f).Edit15, PageUi(f).Edit16, PageUi(f).Edit17})
         EXPECT_EQ(edit->text(), "0");
-    Click(f.Button8);
-    EXPECT_EQ(f.Edit17->text(), "0 Ω");
+    Click(PageUi(f).Button8);
+    EXPECT_EQ(PageUi(f).Edit17->text(), "0 Ω");
 }
 
 TEST_F(SeriesParallel, ChoicesWaitForCalculate) {
     TForm3& f = Form();
-    Click(f.SpeedButton30);
+    Click(Ui(f).SpeedButton30);
     Calculate(f, "100", Ohm, "50", Ohm, true);
-    ASSERT_EQ(f.Edit17->text(), "150 Ω");
+    ASSERT_EQ(PageUi(f).Edit17->text(), "150 Ω");
 
     // Clicks on the items, as the user makes them.
-    Click(f.RadioGroup4->Item(kOhm));
-    Click(f.RadioGroup5->Item(MOhm));
-    Click(f.RadioGroup6->Item(1));
-    f.Edit15->setText("7");
-    EXPECT_EQ(f.R1Unit, kOhm);
-    EXPECT_EQ(f.R2Unit, MOhm);
-    EXPECT_FALSE(f.SeriesMode);
-    EXPECT_EQ(f.Edit17->text(), "150 Ω");
+    Click(PageUi(f).RadioGroup4->Item(kOhm));
+    Click(PageUi(f).RadioGroup5->Item(MOhm));
+    Click(PageUi(f).RadioGroup6->Item(1));
+    PageUi(f).Edit15->setText("7");
+    EXPECT_EQ(PageState(f).R1Unit, kOhm);
+    EXPECT_EQ(PageState(f).R2Unit, MOhm);
+    EXPECT_FALSE(PageState(f).SeriesMode);
+    EXPECT_EQ(PageUi(f).Edit17->text(), "150 Ω");
 
-    Click(f.Button8);
-    EXPECT_EQ(f.Edit17->text(), "6.999 kΩ"); // 7 kΩ ∥ 50 MΩ
-    Click(f.RadioGroup6->Item(0));
-    EXPECT_TRUE(f.SeriesMode);
-    Click(f.Button8);
-    EXPECT_EQ(f.Edit17->text(), "50.007 MΩ");
+    Click(PageUi(f).Button8);
+    EXPECT_EQ(PageUi(f).Edit17->text(), "6.999 kΩ"); // 7 kΩ ∥ 50 MΩ
+    Click(PageUi(f).RadioGroup6->Item(0));
+    EXPECT_TRUE(PageState(f).SeriesMode);
+    Click(PageUi(f).Button8);
+    EXPECT_EQ(PageUi(f).Edit17->text(), "50.007 MΩ");
 }
 
 TEST_F(SeriesParallel, OverflowIsReportedAndTheTotalKept) {
@@ -134,11 +146,11 @@ TEST_F(SeriesParallel, OverflowIsReportedAndTheTotalKept) {
     };
     for (const auto& c : overflows) {
         Calculate(f, "100", Ohm, "50", Ohm, true);
-        ASSERT_EQ(f.Edit17->text(), "150 Ω");
+        ASSERT_EQ(PageUi(f).Edit17->text(), "150 Ω");
         errorReports.clear();
         Calculate(f, c.r1, c.unit1, c.r2, Ohm, c.series);
         EXPECT_EQ(errorReports, QStringList{"Floating point overflow."}) << c.r1 << " " << c.r2;
-        EXPECT_EQ(f.Edit17->text(), "150 Ω") << c.r1 << " " << c.r2;
+        EXPECT_EQ(PageUi(f).Edit17->text(), "150 Ω") << c.r1 << " " << c.r2;
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -150,114 +162,119 @@ void PressKey(QWidget* control, Qt::Key key) {
 
 TEST_F(SeriesParallel, EditsTakeOnlyDigitsAndPoints) {
     TForm3& f = Form();
-    Click(f.SpeedButton30);
-    Type(f.Edit15, "4a.,-7 \r\bZ.");
-    EXPECT_EQ(f.Edit15->text(), "04.7.");
+    Click(Ui(f).SpeedButton30);
+    Type(PageUi(f).Edit15, "4a.,-7 \r\bZ.");
+    EXPECT_EQ(PageUi(f).Edit15->text(), "04.7.");
     EXPECT_EQ(beeps, 7);
 
-    Type(f.Edit16, "12");
-    f.Edit16->setCursorPosition(0);
-    PressKey(f.Edit16, Qt::Key_Delete); // keys without a character are not filtered
-    PressKey(f.Edit16, Qt::Key_End);
-    EXPECT_EQ(f.Edit16->text(), "12");
-    EXPECT_EQ(f.Edit16->cursorPosition(), 2);
+    Type(PageUi(f).Edit16, "12");
+    PageUi(f).Edit16->setCursorPosition(0);
+    PressKey(PageUi(f).Edit16, Qt::Key_Delete); // keys without a character are not filtered
+    PressKey(PageUi(f).Edit16, Qt::Key_End);
+    EXPECT_EQ(PageUi(f).Edit16->text(), "12");
+    EXPECT_EQ(PageUi(f).Edit16->cursorPosition(), 2);
     EXPECT_EQ(beeps, 7);
 
-    Type(f.Edit17, "x5"); // the total beeps for letters too, and takes nothing
-    EXPECT_EQ(f.Edit17->text(), "0");
+    Type(PageUi(f).Edit17, "x5"); // the total beeps for letters too, and takes nothing
+    EXPECT_EQ(PageUi(f).Edit17->text(), "0");
     EXPECT_EQ(beeps, 8);
 
-    Click(f.Button8);
-    EXPECT_EQ(f.Edit17->text(), "Error"); // "04.7." does not read
+    Click(PageUi(f).Button8);
+    EXPECT_EQ(PageUi(f).Edit17->text(), "Error"); // "04.7." does not read
 }
 
 // The window's key handler sees each character first, whichever page shows.
 // Needs the SMD page's keyboard entry.
 TEST_F(SeriesParallel, TypingAlsoFeedsTheSmdCode) {
     TForm3& f = Form();
-    Click(f.SpeedButton30);
-    f.Edit15->setText("");
-    Type(f.Edit15, "4");
-    EXPECT_EQ(f.Edit15->text(), "4");
-    EXPECT_EQ(f.SmdCode, "4");
-    Type(f.Edit15, "\b");
-    EXPECT_EQ(f.Edit15->text(), "4");
+    Click(Ui(f).SpeedButton30);
+    PageUi(f).Edit15->setText("");
+    Type(PageUi(f).Edit15, "4");
+    EXPECT_EQ(PageUi(f).Edit15->text(), "4");
+    EXPECT_EQ(State(*Ui(f).Panel2).SmdCode, "4");
+    Type(PageUi(f).Edit15, "\b");
+    EXPECT_EQ(PageUi(f).Edit15->text(), "4");
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(f.SmdCode, "");
+    EXPECT_EQ(State(*Ui(f).Panel2).SmdCode, "");
 }
 
 TEST_F(SeriesParallel, ControlsSitWhereTheyBelong) {
     TForm3& f = Form();
-    Click(f.SpeedButton30);
+    Click(Ui(f).SpeedButton30);
     const std::pair<QWidget*, QRect> places[] = {
-        {f.Image12, {21, 57, 250, 250}},      {f.Image20, {21, 373, 250, 250}},
-        {f.Edit15, {294, 55, 107, 27}},       {f.Edit16, {294, 135, 107, 27}},
-        {f.Edit17, {294, 207, 107, 27}},      {f.RadioGroup4, {407, 32, 282, 58}},
-        {f.RadioGroup5, {407, 112, 282, 58}}, {f.Button8, {427, 197, 121, 48}},
-        {f.RadioGroup6, {294, 270, 89, 125}}};
+        {PageUi(f).Image12, {21, 57, 250, 250}},      {PageUi(f).Image20, {21, 373, 250, 250}},
+        {PageUi(f).Edit15, {294, 55, 107, 27}},       {PageUi(f).Edit16, {294, 135, 107, 27}},
+        {PageUi(f).Edit17, {294, 207, 107, 27}},      {PageUi(f).RadioGroup4, {407, 32, 282, 58}},
+        {PageUi(f).RadioGroup5, {407, 112, 282, 58}}, {PageUi(f).Button8, {427, 197, 121, 48}},
+        {PageUi(f).RadioGroup6, {294, 270, 89, 125}}};
     for (const auto& [control, rect] : places) {
-        EXPECT_EQ(control->parentWidget(), f.Panel4) << control->accessibleName().toStdString();
+        EXPECT_EQ(control->parentWidget(), Ui(f).Panel4) << control->accessibleName().toStdString();
         EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
     }
-    const std::pair<TLabel*, QString> labels[] = {{f.Label47, "Series"},
-                                                  {f.Label48, "Parallel"},
-                                                  {f.Label49, "R1"},
-                                                  {f.Label50, "R2"},
-                                                  {f.Label51, "R Total"}};
+    const std::pair<TLabel*, QString> labels[] = {{PageUi(f).Label47, "Series"},
+                                                  {PageUi(f).Label48, "Parallel"},
+                                                  {PageUi(f).Label49, "R1"},
+                                                  {PageUi(f).Label50, "R2"},
+                                                  {PageUi(f).Label51, "R Total"}};
     for (const auto& [label, caption] : labels)
         EXPECT_EQ(label->text(), caption);
-    EXPECT_EQ(f.Label48->pos(), QPoint(124, 348));
-    EXPECT_EQ(f.Label51->pos(), QPoint(294, 182));
+    EXPECT_EQ(PageUi(f).Label48->pos(), QPoint(124, 348));
+    EXPECT_EQ(PageUi(f).Label51->pos(), QPoint(294, 182));
 
-    EXPECT_EQ(f.Edit15->accessibleName(), "R1");
-    EXPECT_EQ(f.Edit16->accessibleName(), "R2");
-    EXPECT_EQ(f.Edit17->accessibleName(), "R Total");
-    for (TEdit* edit : {f.Edit15, f.Edit16, f.Edit17}) {
+    EXPECT_EQ(PageUi(f).Edit15->accessibleName(), "R1");
+    EXPECT_EQ(PageUi(f).Edit16->accessibleName(), "R2");
+    EXPECT_EQ(PageUi(f).Edit17->accessibleName(), "R Total");
+    for (TEdit* edit : {PageUi(f).Edit15, PageUi(f).Edit16, PageUi(f).Edit17}) {
         EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0x18, 0x44, 0x8B));
         EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     }
-    EXPECT_FALSE(f.Edit15->isReadOnly());
-    EXPECT_TRUE(f.Edit17->isReadOnly());
+    EXPECT_FALSE(PageUi(f).Edit15->isReadOnly());
+    EXPECT_TRUE(PageUi(f).Edit17->isReadOnly());
 
-    EXPECT_EQ(f.RadioGroup4->title(), "Units");
+    EXPECT_EQ(PageUi(f).RadioGroup4->title(), "Units");
     for (int i = 0; i < 5; ++i) {
         const QString unit = QStringList{"mΩ", "Ω", "kΩ", "MΩ", "GΩ"}[i];
-        EXPECT_EQ(f.RadioGroup4->Item(i)->text(), unit);
-        EXPECT_EQ(f.RadioGroup5->Item(i)->text(), unit);
+        EXPECT_EQ(PageUi(f).RadioGroup4->Item(i)->text(), unit);
+        EXPECT_EQ(PageUi(f).RadioGroup5->Item(i)->text(), unit);
         // Five columns: every item on one row, inside the group.
-        EXPECT_EQ(f.RadioGroup4->Item(i)->y(), f.RadioGroup4->Item(0)->y());
-        EXPECT_TRUE(f.RadioGroup4->rect().contains(f.RadioGroup4->Item(i)->geometry()));
+        EXPECT_EQ(PageUi(f).RadioGroup4->Item(i)->y(), PageUi(f).RadioGroup4->Item(0)->y());
+        EXPECT_TRUE(
+            PageUi(f).RadioGroup4->rect().contains(PageUi(f).RadioGroup4->Item(i)->geometry()));
     }
-    EXPECT_EQ(f.RadioGroup4->ItemIndex(), 1);
-    EXPECT_EQ(f.RadioGroup6->title(), "Circuit type");
-    EXPECT_EQ(f.RadioGroup6->Item(1)->text(), "Parallel");
-    EXPECT_EQ(f.RadioGroup6->ItemIndex(), 0);
-    EXPECT_EQ(f.Button8->text(), "Calculate");
+    EXPECT_EQ(PageUi(f).RadioGroup4->ItemIndex(), 1);
+    EXPECT_EQ(PageUi(f).RadioGroup6->title(), "Circuit type");
+    EXPECT_EQ(PageUi(f).RadioGroup6->Item(1)->text(), "Parallel");
+    EXPECT_EQ(PageUi(f).RadioGroup6->ItemIndex(), 0);
+    EXPECT_EQ(PageUi(f).Button8->text(), "Calculate");
 
-    EXPECT_EQ(f.Image12->Picture().size(), QSize(250, 250));
-    EXPECT_NE(f.Image12->Picture(), f.Image20->Picture());
+    EXPECT_EQ(PageUi(f).Image12->Picture().size(), QSize(250, 250));
+    EXPECT_NE(PageUi(f).Image12->Picture(), PageUi(f).Image20->Picture());
 }
 
 TEST_F(SeriesParallel, TabFollowsThePageOrder) {
     TForm3& f = Form();
-    Click(f.SpeedButton30);
+    Click(Ui(f).SpeedButton30);
     QApplication::setActiveWindow(&f);
-    f.Edit15->setFocus();
-    const QWidget* expected[] = {f.RadioGroup4->Item(1), f.Edit17, f.Edit16, f.RadioGroup5->Item(1),
-                                 f.RadioGroup6->Item(0), f.Button8};
+    PageUi(f).Edit15->setFocus();
+    const QWidget* expected[] = {PageUi(f).RadioGroup4->Item(1),
+                                 PageUi(f).Edit17,
+                                 PageUi(f).Edit16,
+                                 PageUi(f).RadioGroup5->Item(1),
+                                 PageUi(f).RadioGroup6->Item(0),
+                                 PageUi(f).Button8};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
     }
     // Within a group the arrow keys choose, and Tab then stops at the new choice.
-    f.Edit16->setFocus();
-    QTest::keyClick(f.Edit16, Qt::Key_Tab);
+    PageUi(f).Edit16->setFocus();
+    QTest::keyClick(PageUi(f).Edit16, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget(), f.RadioGroup5->Item(kOhm));
-    EXPECT_EQ(f.R2Unit, kOhm);
-    f.Edit16->setFocus();
-    QTest::keyClick(f.Edit16, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), f.RadioGroup5->Item(kOhm));
+    EXPECT_EQ(QApplication::focusWidget(), PageUi(f).RadioGroup5->Item(kOhm));
+    EXPECT_EQ(PageState(f).R2Unit, kOhm);
+    PageUi(f).Edit16->setFocus();
+    QTest::keyClick(PageUi(f).Edit16, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), PageUi(f).RadioGroup5->Item(kOhm));
 }
 
 } // namespace

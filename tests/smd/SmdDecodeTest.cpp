@@ -88,13 +88,12 @@ TEST(SmdDecode, TablesHoldThePublishedSeries) {
     // E96: the 96 values of a decade, each 10^(1/96) times the one before,
     // rounded to three digits.
     for (int i = 0; i < 96; ++i)
-        EXPECT_EQ(Eia96Values[static_cast<size_t>(i)], std::lround(100 * std::pow(10.0, i / 96.0)))
-            << i + 1;
+        EXPECT_EQ(Eia96Value(i + 1), std::lround(100 * std::pow(10.0, i / 96.0))) << i + 1;
     // 25..48 repeat 01..24; the E12 values are every second E24 value.
-    for (size_t i = 0; i < 24; ++i)
-        EXPECT_EQ(TwoFiveTenValues[i + 24].Value, TwoFiveTenValues[i].Value) << i + 1;
-    for (size_t i = 0; i < 12; ++i)
-        EXPECT_EQ(TwoFiveTenValues[i + 48].Value, TwoFiveTenValues[2 * i].Value) << i + 49;
+    for (int i = 1; i <= 24; ++i)
+        EXPECT_EQ(TwoFiveTenValue(i + 24).Value, TwoFiveTenValue(i).Value) << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(TwoFiveTenValue(i + 49).Value, TwoFiveTenValue(2 * i + 1).Value) << i + 49;
 }
 
 // ---- every code of the right length, against exact decimal arithmetic -----

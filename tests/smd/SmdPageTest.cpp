@@ -1,5 +1,6 @@
 // The SMD Resistor page: keypad and keyboard entry, the code on the chip,
 // code types, decoding into the result fields and saving the picture.
+#include "smd/SmdPage.h"
 #include "../support/UiTest.h"
 #include "app/StoredPicture.h"
 
@@ -11,6 +12,17 @@
 #include <QTest>
 
 namespace {
+
+TSmdPage& Page(TForm3& f) {
+    return *Ui(f).Panel2;
+}
+auto& PageUi(TForm3& f) {
+    return Ui(Page(f));
+}
+// The code being entered.
+TSmdCodeEntry& Code(TForm3& f) {
+    return State(Page(f));
+}
 
 using SmdPage = UiTest;
 
@@ -38,36 +50,36 @@ QRect WhiteArea(const QImage& picture) {
 }
 
 void SelectType(TForm3& f, int type) {
-    f.RadioGroup2->Item(type - 1)->click();
+    PageUi(f).RadioGroup2->Item(type - 1)->click();
 }
 
 TEST_F(SmdPage, StartsEmptyOnThreeDigitWithTheChipBodyBlack) {
     TForm3& f = Form();
-    EXPECT_EQ(f.SmdCodeType, 1);
-    EXPECT_EQ(f.RadioGroup2->ItemIndex(), 0);
-    EXPECT_EQ(f.SmdCode, "");
-    EXPECT_EQ(f.Edit10->text(), "0 Ω");
-    EXPECT_EQ(f.Edit11->text(), " %"); // not the form's "20 %"
-    EXPECT_EQ(f.SmdTolerance, " %");
-    EXPECT_TRUE(f.Edit10->isReadOnly());
-    EXPECT_EQ(f.Edit10->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_FALSE(f.Edit11->focusPolicy() & Qt::TabFocus);
-    EXPECT_EQ(f.Edit11->accessibleName(), "Tolerance");
-    EXPECT_EQ(f.Image9->geometry(), QRect(20, 16, 500, 300));
-    EXPECT_EQ(f.RadioGroup2->geometry(), QRect(575, 321, 106, 172));
-    EXPECT_EQ(f.Button6->geometry(), QRect(550, 241, 121, 48));
+    EXPECT_EQ(Code(f).SmdCodeType, 1);
+    EXPECT_EQ(PageUi(f).RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(Code(f).SmdCode, "");
+    EXPECT_EQ(PageUi(f).Edit10->text(), "0 Ω");
+    EXPECT_EQ(PageUi(f).Edit11->text(), " %"); // not the form's "20 %"
+    EXPECT_EQ(Code(f).SmdTolerance, " %");
+    EXPECT_TRUE(PageUi(f).Edit10->isReadOnly());
+    EXPECT_EQ(PageUi(f).Edit10->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_FALSE(PageUi(f).Edit11->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(PageUi(f).Edit11->accessibleName(), "Tolerance");
+    EXPECT_EQ(PageUi(f).Image9->geometry(), QRect(20, 16, 500, 300));
+    EXPECT_EQ(PageUi(f).RadioGroup2->geometry(), QRect(575, 321, 106, 172));
+    EXPECT_EQ(PageUi(f).Button6->geometry(), QRect(550, 241, 121, 48));
     // Corners of the keypad grid.
-    EXPECT_EQ(f.SpeedButton[13]->geometry(), QRect(20, 343, 85, 55));
-    EXPECT_EQ(f.SpeedButton[4]->geometry(), QRect(384, 343, 139, 55));
-    EXPECT_EQ(f.SpeedButton[5]->geometry(), QRect(384, 465, 139, 55));
-    EXPECT_EQ(f.SpeedButton[25]->geometry(), QRect(202, 648, 85, 55));
-    EXPECT_EQ(f.SpeedButton[25]->text(), "Z");
-    EXPECT_EQ(f.SpeedButton[26]->geometry(), QRect(293, 465, 85, 55));
-    EXPECT_EQ(f.SpeedButton[1]->font().pixelSize(), 27);
+    EXPECT_EQ(PageUi(f).SpeedButton[13]->geometry(), QRect(20, 343, 85, 55));
+    EXPECT_EQ(PageUi(f).SpeedButton[4]->geometry(), QRect(384, 343, 139, 55));
+    EXPECT_EQ(PageUi(f).SpeedButton[5]->geometry(), QRect(384, 465, 139, 55));
+    EXPECT_EQ(PageUi(f).SpeedButton[25]->geometry(), QRect(202, 648, 85, 55));
+    EXPECT_EQ(PageUi(f).SpeedButton[25]->text(), "Z");
+    EXPECT_EQ(PageUi(f).SpeedButton[26]->geometry(), QRect(293, 465, 85, 55));
+    EXPECT_EQ(PageUi(f).SpeedButton[1]->font().pixelSize(), 27);
 
     // The stored artwork, with exactly ChipBodyRect filled black.
     const QImage asset = ChipAsset();
-    const QImage& shown = f.Image9->Picture();
+    const QImage& shown = PageUi(f).Image9->Picture();
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 500; ++x)
             ASSERT_EQ(shown.pixel(x, y), kBody.contains(x, y) ? qRgb(0, 0, 0) : asset.pixel(x, y))
@@ -92,84 +104,84 @@ TEST_F(SmdPage, ChipArtworkHasABlackBodyBetweenTwoGreyTerminals) {
 
 TEST_F(SmdPage, KeypadAppendsUpToTheLimitAndTheExtraKeyChangesNothing) {
     TForm3& f = Form();
-    Press(f.SpeedButton[7], 5, 5);  // 4
-    Press(f.SpeedButton[10], 5, 5); // 7
-    Press(f.SpeedButton[2], 5, 5);  // 2
-    EXPECT_EQ(f.SmdCode, "472");
-    const QImage before = f.Image9->Picture().copy();
-    Press(f.SpeedButton[8], 5, 5); // 5: beyond the limit
-    EXPECT_EQ(f.SmdCode, "472");
-    EXPECT_EQ(f.SmdCodeLength, 3);
-    EXPECT_EQ(f.Image9->Picture(), before);
-    EXPECT_EQ(f.Edit10->text(), "0 Ω"); // entering does not decode
+    Press(PageUi(f).SpeedButton[7], 5, 5);  // 4
+    Press(PageUi(f).SpeedButton[10], 5, 5); // 7
+    Press(PageUi(f).SpeedButton[2], 5, 5);  // 2
+    EXPECT_EQ(Code(f).SmdCode, "472");
+    const QImage before = PageUi(f).Image9->Picture().copy();
+    Press(PageUi(f).SpeedButton[8], 5, 5); // 5: beyond the limit
+    EXPECT_EQ(Code(f).SmdCode, "472");
+    EXPECT_EQ(Code(f).SmdCodeLength, 3);
+    EXPECT_EQ(PageUi(f).Image9->Picture(), before);
+    EXPECT_EQ(PageUi(f).Edit10->text(), "0 Ω"); // entering does not decode
     EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(SmdPage, AnyMouseButtonAndTheSecondPressOfADoubleClickAct) {
     TForm3& f = Form();
     SelectType(f, 2);
-    Press(f.SpeedButton[1], 5, 5, Qt::RightButton);
-    Press(f.SpeedButton[14], 5, 5, Qt::MiddleButton);
-    QTest::mousePress(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseDClick(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(f.SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(f.SmdCode, "1R33");
-    Press(f.SpeedButton[5], 5, 5, Qt::RightButton); // "Show"
-    EXPECT_EQ(f.Edit10->text(), "1.33 Ω");
+    Press(PageUi(f).SpeedButton[1], 5, 5, Qt::RightButton);
+    Press(PageUi(f).SpeedButton[14], 5, 5, Qt::MiddleButton);
+    QTest::mousePress(PageUi(f).SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(PageUi(f).SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(PageUi(f).SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(PageUi(f).SpeedButton[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(Code(f).SmdCode, "1R33");
+    Press(PageUi(f).SpeedButton[5], 5, 5, Qt::RightButton); // "Show"
+    EXPECT_EQ(PageUi(f).Edit10->text(), "1.33 Ω");
 }
 
 TEST_F(SmdPage, KeyboardFeedsTheCodeAndPassesEveryKeyOn) {
     TForm3& f = Form();
     // Typed into an edit of the window: the code takes what it knows, and
     // the edit still receives every character unchanged.
-    auto* edit = new QLineEdit(f.Panel2);
+    auto* edit = new QLineEdit(Ui(f).Panel2);
     edit->setGeometry(0, 0, 10, 10);
     edit->setFocus();
     Type(edit, "g4r");
-    EXPECT_EQ(f.SmdCode, "4R");
+    EXPECT_EQ(Code(f).SmdCode, "4R");
     Type(edit, "7\r");
-    EXPECT_EQ(f.Edit10->text(), "4.7 Ω");
+    EXPECT_EQ(PageUi(f).Edit10->text(), "4.7 Ω");
     EXPECT_EQ(edit->text(), "g4r7");
 
     Type(edit, "."); // clears, as "Clear" does
-    EXPECT_EQ(f.SmdCode, "");
-    EXPECT_EQ(f.Edit10->text(), "0 Ω");
+    EXPECT_EQ(Code(f).SmdCode, "");
+    EXPECT_EQ(PageUi(f).Edit10->text(), "0 Ω");
     EXPECT_EQ(edit->text(), "g4r7.");
 
     // Letters without a key in "3-digit" are still taken, in either case.
     Type(edit, "aZh");
-    EXPECT_EQ(f.SmdCode, "AZH");
+    EXPECT_EQ(Code(f).SmdCode, "AZH");
     Type(edit, "\r");
-    EXPECT_EQ(f.Edit10->text(), "Error");
-    EXPECT_EQ(f.SmdCode, "AZH");
+    EXPECT_EQ(PageUi(f).Edit10->text(), "Error");
+    EXPECT_EQ(Code(f).SmdCode, "AZH");
 }
 
 TEST_F(SmdPage, BackRemovesTheLastCharacterButKeepsTheResult) {
     TForm3& f = Form();
-    const QImage empty = f.Image9->Picture().copy();
+    const QImage empty = PageUi(f).Image9->Picture().copy();
     Type(&f, "\b");
-    EXPECT_EQ(f.SmdCode, "");
-    EXPECT_EQ(f.SmdCodeLength, 0);
-    EXPECT_EQ(f.Image9->Picture(), empty);
+    EXPECT_EQ(Code(f).SmdCode, "");
+    EXPECT_EQ(Code(f).SmdCodeLength, 0);
+    EXPECT_EQ(PageUi(f).Image9->Picture(), empty);
 
     Type(&f, "4");
-    const QImage withFour = f.Image9->Picture().copy();
+    const QImage withFour = PageUi(f).Image9->Picture().copy();
     Type(&f, "72\r");
-    EXPECT_EQ(f.Edit10->text(), "4.7 kΩ");
-    Press(f.SpeedButton[6], 5, 5); // "Back"
+    EXPECT_EQ(PageUi(f).Edit10->text(), "4.7 kΩ");
+    Press(PageUi(f).SpeedButton[6], 5, 5); // "Back"
     Type(&f, "\b");
-    EXPECT_EQ(f.SmdCode, "4");
-    EXPECT_EQ(f.Image9->Picture(), withFour);
-    EXPECT_EQ(f.Edit10->text(), "4.7 kΩ");
-    Press(f.SpeedButton[4], 5, 5); // "Clear"
-    EXPECT_EQ(f.Image9->Picture(), empty);
-    EXPECT_EQ(f.Edit10->text(), "0 Ω");
+    EXPECT_EQ(Code(f).SmdCode, "4");
+    EXPECT_EQ(PageUi(f).Image9->Picture(), withFour);
+    EXPECT_EQ(PageUi(f).Edit10->text(), "4.7 kΩ");
+    Press(PageUi(f).SpeedButton[4], 5, 5); // "Clear"
+    EXPECT_EQ(PageUi(f).Image9->Picture(), empty);
+    EXPECT_EQ(PageUi(f).Edit10->text(), "0 Ω");
 }
 
 TEST_F(SmdPage, ChangingTheTypeClearsAndSetsToleranceAndLetterKeys) {
     TForm3& f = Form();
-    const QImage empty = f.Image9->Picture().copy();
+    const QImage empty = PageUi(f).Image9->Picture().copy();
     const struct {
         int type;
         const char* tolerance;
@@ -178,15 +190,15 @@ TEST_F(SmdPage, ChangingTheTypeClearsAndSetsToleranceAndLetterKeys) {
     for (const auto& row : rows) {
         Type(&f, "12\r");
         SelectType(f, row.type);
-        EXPECT_EQ(f.SmdCodeType, row.type);
-        EXPECT_EQ(f.SmdCode, "");
-        EXPECT_EQ(f.Image9->Picture(), empty);
-        EXPECT_EQ(f.Edit10->text(), "0 Ω");
-        EXPECT_EQ(f.Edit11->text(), row.tolerance);
-        EXPECT_EQ(f.SmdTolerance, row.tolerance);
+        EXPECT_EQ(Code(f).SmdCodeType, row.type);
+        EXPECT_EQ(Code(f).SmdCode, "");
+        EXPECT_EQ(PageUi(f).Image9->Picture(), empty);
+        EXPECT_EQ(PageUi(f).Edit10->text(), "0 Ω");
+        EXPECT_EQ(PageUi(f).Edit11->text(), row.tolerance);
+        EXPECT_EQ(Code(f).SmdTolerance, row.tolerance);
         for (int i = 1; i <= 26; ++i) {
             const bool letterKey = i >= 15 && i <= 25;
-            EXPECT_EQ(f.SpeedButton[static_cast<size_t>(i)]->isVisibleTo(f.Panel2),
+            EXPECT_EQ(PageUi(f).SpeedButton[static_cast<size_t>(i)]->isVisibleTo(Ui(f).Panel2),
                       letterKey ? row.letters : true)
                 << "type " << row.type << " key " << i;
         }
@@ -196,50 +208,50 @@ TEST_F(SmdPage, ChangingTheTypeClearsAndSetsToleranceAndLetterKeys) {
 TEST_F(SmdPage, ShowWritesValueAndToleranceOrError) {
     TForm3& f = Form();
     SelectType(f, 4);
-    Press(f.SpeedButton[16], 5, 5); // B
+    Press(PageUi(f).SpeedButton[16], 5, 5); // B
     Type(&f, "36");
-    Press(f.SpeedButton[5], 5, 5);
-    EXPECT_EQ(f.Edit10->text(), "3 kΩ");
-    EXPECT_EQ(f.Edit11->text(), "5 %");
-    const QImage shown = f.Image9->Picture().copy();
-    Press(f.SpeedButton[5], 5, 5); // the same again; code and picture stay
-    EXPECT_EQ(f.Edit10->text(), "3 kΩ");
-    EXPECT_EQ(f.SmdCode, "B36");
-    EXPECT_EQ(f.Image9->Picture(), shown);
+    Press(PageUi(f).SpeedButton[5], 5, 5);
+    EXPECT_EQ(PageUi(f).Edit10->text(), "3 kΩ");
+    EXPECT_EQ(PageUi(f).Edit11->text(), "5 %");
+    const QImage shown = PageUi(f).Image9->Picture().copy();
+    Press(PageUi(f).SpeedButton[5], 5, 5); // the same again; code and picture stay
+    EXPECT_EQ(PageUi(f).Edit10->text(), "3 kΩ");
+    EXPECT_EQ(Code(f).SmdCode, "B36");
+    EXPECT_EQ(PageUi(f).Image9->Picture(), shown);
 
     Type(&f, ".A30\r");
-    EXPECT_EQ(f.Edit11->text(), "5 %");
+    EXPECT_EQ(PageUi(f).Edit11->text(), "5 %");
     Type(&f, "\b\b61\r");
-    EXPECT_EQ(f.Edit10->text(), "Error");
-    EXPECT_EQ(f.Edit11->text(), "5 %"); // the tolerance is untouched by a failure
-    EXPECT_EQ(f.SmdTolerance, "5 %");
+    EXPECT_EQ(PageUi(f).Edit10->text(), "Error");
+    EXPECT_EQ(PageUi(f).Edit11->text(), "5 %"); // the tolerance is untouched by a failure
+    EXPECT_EQ(Code(f).SmdTolerance, "5 %");
 
     Type(&f, ".\r");
-    EXPECT_EQ(f.Edit10->text(), "Error"); // empty code
-    EXPECT_EQ(f.Edit11->text(), "2 %");
+    EXPECT_EQ(PageUi(f).Edit10->text(), "Error"); // empty code
+    EXPECT_EQ(PageUi(f).Edit11->text(), "2 %");
 
     SelectType(f, 1);
     SetDecimalSeparatorForTesting(',');
     Type(&f, "4R7\r");
-    EXPECT_EQ(f.Edit10->text(), "4,7 Ω");
-    EXPECT_EQ(f.Edit11->text(), " %");
+    EXPECT_EQ(PageUi(f).Edit10->text(), "4,7 Ω");
+    EXPECT_EQ(PageUi(f).Edit11->text(), " %");
 }
 
 TEST_F(SmdPage, EnterOnAnotherPageDecodesIntoTheHiddenPage) {
     TForm3& f = Form();
-    Click(f.SpeedButton30); // Series / Parallel
-    ASSERT_FALSE(f.Panel2->isVisible());
+    Click(Ui(f).SpeedButton30); // Series / Parallel
+    ASSERT_FALSE(Ui(f).Panel2->isVisible());
     Type(&f, "102\r");
-    EXPECT_EQ(f.Edit10->text(), "1 kΩ");
-    const QImage printed = f.Image9->Picture().copy();
-    Click(f.SpeedButton29);
-    EXPECT_EQ(f.SmdCode, "102");
-    EXPECT_EQ(f.Image9->Picture(), printed);
+    EXPECT_EQ(PageUi(f).Edit10->text(), "1 kΩ");
+    const QImage printed = PageUi(f).Image9->Picture().copy();
+    Click(Ui(f).SpeedButton29);
+    EXPECT_EQ(Code(f).SmdCode, "102");
+    EXPECT_EQ(PageUi(f).Image9->Picture(), printed);
 }
 
 TEST_F(SmdPage, TheCodeIsPrintedWhiteInsideTheChipBody) {
     TForm3& f = Form();
-    const QImage empty = f.Image9->Picture().copy();
+    const QImage empty = PageUi(f).Image9->Picture().copy();
     const struct {
         int type;
         const char* code;
@@ -249,8 +261,8 @@ TEST_F(SmdPage, TheCodeIsPrintedWhiteInsideTheChipBody) {
     for (const auto& row : rows) {
         SelectType(f, row.type);
         Type(&f, QStringLiteral(".") + row.code);
-        ASSERT_EQ(f.SmdCode, row.code);
-        const QImage& picture = f.Image9->Picture();
+        ASSERT_EQ(Code(f).SmdCode, row.code);
+        const QImage& picture = PageUi(f).Image9->Picture();
         const QRect white = WhiteArea(picture);
         ASSERT_FALSE(white.isEmpty()) << row.code;
         EXPECT_TRUE(kBody.contains(ChangedArea(empty, picture))) << row.code;
@@ -265,18 +277,18 @@ TEST_F(SmdPage, SaveBeepsWhileShortAndWritesTheChipWhenComplete) {
     TForm3& f = Form();
     SelectType(f, 2);
     Type(&f, "470");
-    Click(f.Button6);
+    Click(PageUi(f).Button6);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(dialogsShown, 0);
 
     Type(&f, "1");
     dialogAnswer.clear(); // cancelled
-    Click(f.Button6);
+    Click(PageUi(f).Button6);
     EXPECT_EQ(dialogsShown, 1);
 
     const QString jpeg = home.filePath("chip.JPG");
     dialogAnswer = jpeg;
-    Click(f.Button6);
+    Click(PageUi(f).Button6);
     QFile jpegFile(jpeg);
     ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(jpegFile.read(3).startsWith("\xFF\xD8\xFF"));
@@ -284,14 +296,14 @@ TEST_F(SmdPage, SaveBeepsWhileShortAndWritesTheChipWhenComplete) {
 
     const QString bmp = home.filePath("chip.bmp");
     dialogAnswer = bmp;
-    Click(f.Button6);
+    Click(PageUi(f).Button6);
     const QImage written(bmp);
     EXPECT_EQ(QFileInfo(bmp).size(), 450054);
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), f.Image9->Picture());
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), PageUi(f).Image9->Picture());
     EXPECT_EQ(beeps, 1);
 
     dialogAnswer = home.filePath("missing/chip.bmp");
-    Click(f.Button6);
+    Click(PageUi(f).Button6);
     ASSERT_EQ(errorReports.size(), 1);
     EXPECT_TRUE(errorReports[0].contains("chip.bmp"));
 }

@@ -4,31 +4,33 @@
 #include "app/platform/Application.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 void UiTest::SetUp() {
     SetDecimalSeparatorForTesting('.');
-    auto& hooks = Platform::TestHooks();
-    hooks.beep = [this] { ++beeps; };
-    hooks.errorReport = [this](const QString& text) { errorReports << text; };
-    hooks.message = [this](const QString& text, const QString& caption,
-                           Platform::MessageButtons buttons) {
-        messages.push_back({text, caption, buttons});
-        return buttons == Platform::MessageButtons::YesNo ? nextAnswer
-                                                          : Platform::MessageAnswer::Ok;
-    };
-    hooks.openWebAddress = [this](const QString& address) { openedAddresses << address; };
-    hooks.documentsFolder = [this] { return home.path() + "/Documents"; };
-    TFileDialog::TestHook() = [this](const TFileDialog&) {
-        ++dialogsShown;
-        return dialogAnswer;
-    };
+    hooks_.emplace(Platform::Hooks{
+        .beep = [this] { ++beeps; },
+        .openWebAddress = [this](const QString& address) { openedAddresses << address; },
+        .message =
+            [this](const QString& text, const QString& caption, Platform::MessageButtons buttons) {
+                messages.push_back({text, caption, buttons});
+                return buttons == Platform::MessageButtons::YesNo ? nextAnswer
+                                                                  : Platform::MessageAnswer::Ok;
+            },
+        .errorReport = [this](const QString& text) { errorReports << text; },
+        .documentsFolder = [this] { return home.path() + "/Documents"; },
+        .fileDialog =
+            [this](const TFileDialog&) {
+                ++dialogsShown;
+                return dialogAnswer;
+            },
+    });
 }
 
 void UiTest::TearDown() {
     form_.reset();
-    Platform::TestHooks() = {};
-    TFileDialog::TestHook() = nullptr;
+    hooks_.reset();
     SetDecimalSeparatorForTesting(QChar());
 }
 
@@ -47,6 +49,13 @@ void UiTest::Press(QWidget* control, int x, int y, Qt::MouseButton button) {
 
 void UiTest::Move(QWidget* control, int x, int y) {
     QTest::mouseMove(control, QPoint(x, y));
+}
+
+void UiTest::MoveHeld(QWidget* control, int x, int y) {
+    const QPointF at(x, y);
+    QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
 }
 
 void UiTest::Type(QWidget* control, const QString& text) {

@@ -1,9 +1,11 @@
 #pragma once
 // A fixture for window tests: a fresh main window per test, with the desktop
 // hooks (beep, message boxes, error report, browser, file dialogs, Documents
-// folder) answered and recorded instead of shown.
+// folder) answered and recorded instead of shown, for the test's length.
 
+#include "TestAccess.h"
 #include "app/TForm3.h"
+#include "app/platform/Controls.h"
 #include "app/platform/Platform.h"
 
 #include <QStringList>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 struct ShownMessage {
     QString text;
@@ -29,6 +32,9 @@ class UiTest : public ::testing::Test {
     // Presses a mouse button on a control at a point given in its own pixels.
     static void Press(QWidget* control, int x, int y, Qt::MouseButton button = Qt::LeftButton);
     static void Move(QWidget* control, int x, int y);
+    // A move delivered to the control itself, as while a button is held down
+    // on it: the point may lie outside the control.
+    static void MoveHeld(QWidget* control, int x, int y);
     // Types text into a control as key presses through the application.
     static void Type(QWidget* control, const QString& text);
     static void Click(QWidget* button);
@@ -43,5 +49,6 @@ class UiTest : public ::testing::Test {
     QTemporaryDir home;
 
   private:
+    std::optional<Platform::ScopedHooks> hooks_;
     std::unique_ptr<TForm3> form_;
 };

@@ -1,8 +1,7 @@
-// Help / About page: the program's icon, title, copyright and description,
-// the help page link and the update check.
+#include "about/AboutPage.h"
+
 #include "app/Fonts.h"
 #include "app/StoredPicture.h"
-#include "app/TForm3.h"
 #include "app/WebSite.h"
 #include "app/core/UpdateCheck.h"
 #include "app/platform/Platform.h"
@@ -49,45 +48,52 @@ const QString kChecking = QStringLiteral("Checking");
 
 } // namespace
 
-void TForm3::CreateAboutPage() {
+TAboutPage::TAboutPage(QWidget* window, const QString& VersionText)
+    : TPanel(window, qRgb(0xDE, 0xDE, 0xDE)), VersionText(VersionText) {
+    setAccessibleName(QStringLiteral("Help / About"));
     const QFont font = CalibriFont(16);
 
-    Image21 = new TTransparentImage(Panel5);
-    Image21->SetPicture(StoredPicture(QStringLiteral("icon")));
-    Place(Image21, 72, 56, 64, 64, QStringLiteral("Bandwise icon"));
+    ui.Image21 = new TTransparentImage(this);
+    ui.Image21->SetPicture(StoredPicture(QStringLiteral("icon")));
+    Place(ui.Image21, 72, 56, 64, 64, QStringLiteral("Bandwise icon"));
 
-    Label52 = new TLabel(Panel5, QStringLiteral("Bandwise"), CalibriFont(21, true), 170, 60);
-    Label52->SetFontColor(qRgb(0x1E, 0x37, 0x66));
-    Label53 = new TLabel(Panel5, QStringLiteral("Copyright © 2026 Corvane. All rights reserved."),
-                         font, 172, 96);
+    ui.Label52 = new TLabel(this, QStringLiteral("Bandwise"), CalibriFont(21, true), 170, 60);
+    ui.Label52->SetFontColor(qRgb(0x1E, 0x37, 0x66));
+    ui.Label53 = new TLabel(this, QStringLiteral("Copyright © 2026 Corvane. All rights reserved."),
+                            font, 172, 96);
 
-    Memo1 = new TMemo(Panel5, kDescription, font);
-    QPalette palette = Memo1->palette();
+    ui.Memo1 = new TMemo(this, kDescription, font);
+    QPalette palette = ui.Memo1->palette();
     palette.setColor(QPalette::Base, QColor(0xE9, 0xEC, 0xEF));
     palette.setColor(QPalette::Text, QColor(0x59, 0x36, 0x85));
-    Memo1->setPalette(palette);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Place(Memo1, 72, 147, 585, 87, QStringLiteral("Description"));
+    ui.Memo1->setPalette(palette);
+    ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Place(ui.Memo1, 72, 147, 585, 87, QStringLiteral("Description"));
 
-    Label54 = new TLabel(Panel5, QStringLiteral("Program help page"), font, 72, 281);
-    Button10 = new TButton(Panel5, QStringLiteral("Visit"), font);
-    Place(Button10, 243, 271, 121, 48, QStringLiteral("Visit"));
-    Button10->OnClick = [this] { Button10Click(); };
+    ui.Label54 = new TLabel(this, QStringLiteral("Program help page"), font, 72, 281);
+    ui.Button10 = new TButton(this, QStringLiteral("Visit"), font);
+    Place(ui.Button10, 243, 271, 121, 48, QStringLiteral("Visit"));
+    ui.Button10->OnClick = [this] { Button10Click(); };
 
-    Label57 = new TLabel(Panel5, QStringLiteral("New version"), font, 74, 444);
-    Button1 = new TButton(Panel5, QStringLiteral("Check"), font);
-    Place(Button1, 243, 433, 121, 48, QStringLiteral("Check"));
-    Button1->OnClick = [this] { Button1Click(); };
+    ui.Label57 = new TLabel(this, QStringLiteral("New version"), font, 74, 444);
+    ui.Button1 = new TButton(this, QStringLiteral("Check"), font);
+    Place(ui.Button1, 243, 433, 121, 48, QStringLiteral("Check"));
+    ui.Button1->OnClick = [this] { Button1Click(); };
 
-    QWidget::setTabOrder(Button10, Button1);
+    QWidget::setTabOrder(ui.Button10, ui.Button1);
 }
 
-void TForm3::Button10Click() {
+void TAboutPage::ShowTitle() {
+    ui.Label52->SetCaption(QStringLiteral("Bandwise ") + VersionText.at(0) + '.' +
+                           VersionText.at(1));
+}
+
+void TAboutPage::Button10Click() {
     Platform::OpenWebAddress(WebSiteAddress() + "/bandwise.htm");
 }
 
-void TForm3::Button1Click() {
+void TAboutPage::Button1Click() {
     const QString reply = HttpGetText(WebSiteAddress() + "/bwv.txt");
     // A two-character reply that is no number throws to the general report.
     switch (JudgeVersionReply(reply, VersionText)) {

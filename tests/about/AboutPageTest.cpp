@@ -2,6 +2,8 @@
 // a small HTTP server of the test's own on 127.0.0.1.
 #include "../support/UiTest.h"
 
+#include "about/AboutPage.h"
+
 #include "app/WebSite.h"
 
 #include <QApplication>
@@ -19,6 +21,13 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+TAboutPage& Page(TForm3& f) {
+    return *Ui(f).Panel5;
+}
+auto& PageUi(TForm3& f) {
+    return Ui(Page(f));
+}
 
 // Answers each request with whatever `serve` writes to the socket; it runs in
 // the same event loop as the check itself.
@@ -77,11 +86,11 @@ class About : public UiTest {
     // Clicks "Check" with the web site at `address`; returns the time it took.
     qint64 Check(const QString& address) {
         TForm3& f = Form();
-        Click(f.SpeedButton31);
+        Click(Ui(f).SpeedButton31);
         WebSiteAddress() = address;
         QElapsedTimer clock;
         clock.start();
-        Click(f.Button1);
+        Click(PageUi(f).Button1);
         return clock.elapsed();
     }
 
@@ -131,7 +140,7 @@ TEST_F(About, ANewerVersionOffersTheDownloadPage) {
     EXPECT_TRUE(openedAddresses.isEmpty());
 
     nextAnswer = Platform::MessageAnswer::Yes;
-    Click(Form().Button1);
+    Click(PageUi(Form()).Button1);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(openedAddresses, QStringList{server.Address() + "/download.htm"});
     EXPECT_TRUE(errorReports.isEmpty());
@@ -211,34 +220,34 @@ TEST_F(About, AnEndlessReplyIsCutOff) {
 
 TEST_F(About, VisitOpensTheHelpPage) {
     TForm3& f = Form();
-    Click(f.SpeedButton31);
+    Click(Ui(f).SpeedButton31);
     WebSiteAddress() = QStringLiteral("http://example.invalid");
-    Click(f.Button10);
+    Click(PageUi(f).Button10);
     EXPECT_EQ(openedAddresses, QStringList{"http://example.invalid/bandwise.htm"});
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(About, ThePagePresentsTheProgram) {
     TForm3& f = Form();
-    Click(f.SpeedButton31);
-    const std::pair<QWidget*, QRect> places[] = {{f.Image21, {72, 56, 64, 64}},
-                                                 {f.Memo1, {72, 147, 585, 87}},
-                                                 {f.Button10, {243, 271, 121, 48}},
-                                                 {f.Button1, {243, 433, 121, 48}}};
+    Click(Ui(f).SpeedButton31);
+    const std::pair<QWidget*, QRect> places[] = {{PageUi(f).Image21, {72, 56, 64, 64}},
+                                                 {PageUi(f).Memo1, {72, 147, 585, 87}},
+                                                 {PageUi(f).Button10, {243, 271, 121, 48}},
+                                                 {PageUi(f).Button1, {243, 433, 121, 48}}};
     for (const auto& [control, rect] : places) {
-        EXPECT_EQ(control->parentWidget(), f.Panel5);
+        EXPECT_EQ(control->parentWidget(), Ui(f).Panel5);
         EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
     }
-    EXPECT_EQ(f.Label53->pos(), QPoint(172, 96));
-    EXPECT_TRUE(f.Label53->text().startsWith("Copyright"));
-    EXPECT_EQ(f.Label54->text(), "Program help page");
-    EXPECT_EQ(f.Label54->pos(), QPoint(72, 281));
-    EXPECT_EQ(f.Label57->text(), "New version");
-    EXPECT_EQ(f.Label57->pos(), QPoint(74, 444));
-    EXPECT_EQ(f.Button10->text(), "Visit");
-    EXPECT_EQ(f.Button1->text(), "Check");
+    EXPECT_EQ(PageUi(f).Label53->pos(), QPoint(172, 96));
+    EXPECT_TRUE(PageUi(f).Label53->text().startsWith("Copyright"));
+    EXPECT_EQ(PageUi(f).Label54->text(), "Program help page");
+    EXPECT_EQ(PageUi(f).Label54->pos(), QPoint(72, 281));
+    EXPECT_EQ(PageUi(f).Label57->text(), "New version");
+    EXPECT_EQ(PageUi(f).Label57->pos(), QPoint(74, 444));
+    EXPECT_EQ(PageUi(f).Button10->text(), "Visit");
+    EXPECT_EQ(PageUi(f).Button1->text(), "Check");
 
-    EXPECT_EQ(f.Memo1->toPlainText(),
+    EXPECT_EQ(PageUi(f).Memo1->toPlainText(),
               "This utility helps you obtain the value of different resistors from their color "
               "codes, to \n"
               "easily identify the colors from resistors in a picture and to find out the values "
@@ -247,23 +256,24 @@ TEST_F(About, ThePagePresentsTheProgram) {
               "of two \n"
               "resistors connected in series or in parallel.");
     // All four lines show, none wrapped or cut off.
-    EXPECT_EQ(f.Memo1->document()->lineCount(), 4);
-    EXPECT_LE(f.Memo1->document()->size().height(), f.Memo1->viewport()->height());
-    EXPECT_TRUE(f.Memo1->isReadOnly());
-    EXPECT_EQ(f.Memo1->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(f.Memo1->palette().color(QPalette::Base), QColor(0xE9, 0xEC, 0xEF));
-    EXPECT_EQ(f.Memo1->palette().color(QPalette::Text), QColor(0x59, 0x36, 0x85));
+    EXPECT_EQ(PageUi(f).Memo1->document()->lineCount(), 4);
+    EXPECT_LE(PageUi(f).Memo1->document()->size().height(), PageUi(f).Memo1->viewport()->height());
+    EXPECT_TRUE(PageUi(f).Memo1->isReadOnly());
+    EXPECT_EQ(PageUi(f).Memo1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(PageUi(f).Memo1->palette().color(QPalette::Base), QColor(0xE9, 0xEC, 0xEF));
+    EXPECT_EQ(PageUi(f).Memo1->palette().color(QPalette::Text), QColor(0x59, 0x36, 0x85));
 
     // The icon's background colour is left out: the page shows through.
-    EXPECT_EQ(f.Image21->Pixel(0, 63), 0xF0F0F0u);
-    const QImage shown = f.Panel5->grab().toImage();
+    EXPECT_EQ(PageUi(f).Image21->Pixel(0, 63), 0xF0F0F0u);
+    const QImage shown = Ui(f).Panel5->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(72, 56 + 63)), QColor(0xDE, 0xDE, 0xDE));
-    EXPECT_EQ(QColor(shown.pixel(72 + 32, 56 + 8)), QColor(f.Image21->Picture().pixel(32, 8)));
+    EXPECT_EQ(QColor(shown.pixel(72 + 32, 56 + 8)),
+              QColor(PageUi(f).Image21->Picture().pixel(32, 8)));
 
     QApplication::setActiveWindow(&f);
-    f.Button10->setFocus();
-    QTest::keyClick(f.Button10, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), f.Button1);
+    PageUi(f).Button10->setFocus();
+    QTest::keyClick(PageUi(f).Button10, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), PageUi(f).Button1);
 }
 
 } // namespace

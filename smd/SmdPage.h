@@ -1,0 +1,47 @@
+#pragma once
+// The SMD Resistor page: the code type, the keypad, the code printed on the
+// chip picture, its value and tolerance, and saving the picture. The code
+// itself is a TSmdCodeEntry, which the keyboard feeds from every page.
+
+#include "app/platform/Controls.h"
+#include "smd/core/SmdCodeEntry.h"
+
+#include <array>
+
+class TSmdPage : public TPanel {
+  public:
+    // Builds the page on `window` with an empty "3-digit" code.
+    TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1);
+
+    // A character typed anywhere in the window, before the focused control
+    // sees it: the window's key preview hands every one to this page.
+    void KeyPress(QChar Key);
+
+  private:
+    friend struct TestAccess;
+    enum { NumKeypadKeys = 26 };
+    struct TControls {
+        TImage* Image9 = nullptr; // the chip picture
+        TLabel *Label17 = nullptr, *Label18 = nullptr;
+        TEdit* Edit10 = nullptr;    // value
+        TEdit* Edit11 = nullptr;    // tolerance
+        TButton* Button6 = nullptr; // "Save"
+        TRadioGroup* RadioGroup2 = nullptr;
+        // SpeedButton[1..26], by their layout numbers; [0] is unused.
+        std::array<TSpeedButton*, NumKeypadKeys + 1> SpeedButton{};
+    };
+    TSpeedButton* CreateKey(QChar key, const QString& caption, int left, int top, int width);
+    void RadioGroup2Click();
+    void Button6Click();
+    void AppendCodeChar(QChar ch);
+    void RemoveLastCodeChar();
+    void ClearSmdCode();
+    void ShowSmdValue();
+    void DrawChipBody();
+    void DrawSmdCode();
+    void ShowLetterKeys(bool visible);
+
+    TFileDialog& SavePictureDialog1;
+    TControls ui;
+    TSmdCodeEntry state;
+};

@@ -1,0 +1,42 @@
+#include "smd/core/SmdCodeEntry.h"
+
+#include <string_view>
+
+TCodeKeyAction CodeKeyAction(QChar key) {
+    constexpr std::u16string_view letters = u"RMABCDEFHSXYZ";
+    const char16_t c = key.unicode();
+    if (c >= u'0' && c <= u'9') return {TCodeKey::Append, key};
+    const QChar capital = (c >= u'a' && c <= u'z') ? QChar(c - u'a' + u'A') : key;
+    if (letters.find(capital.unicode()) != std::u16string_view::npos)
+        return {TCodeKey::Append, capital};
+    if (c == 13) return {TCodeKey::Show, {}};
+    if (c == u'.') return {TCodeKey::Clear, {}};
+    if (c == 8) return {TCodeKey::Back, {}};
+    return {TCodeKey::None, {}};
+}
+
+bool TSmdCodeEntry::Append(QChar ch) {
+    if (SmdCodeLength >= TypeInfo().MaxCodeLength) return false;
+    ++SmdCodeLength;
+    SmdCode += ch;
+    return true;
+}
+
+bool TSmdCodeEntry::RemoveLast() {
+    if (SmdCodeLength == 0) return false;
+    --SmdCodeLength;
+    SmdCode.truncate(SmdCodeLength);
+    return true;
+}
+
+void TSmdCodeEntry::Clear() {
+    SmdCode.clear();
+    SmdCodeLength = 0;
+    SmdTolerance = QString::fromLatin1(TypeInfo().ClearedTolerance);
+}
+
+std::optional<TSmdDecoded> TSmdCodeEntry::Decode() {
+    std::optional<TSmdDecoded> decoded = DecodeSmdCode(SmdCodeType, SmdCode);
+    if (decoded && decoded->ToleranceText) SmdTolerance = *decoded->ToleranceText;
+    return decoded;
+}
