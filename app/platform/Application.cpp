@@ -2,6 +2,7 @@
 
 #include "app/Fonts.h"
 #include "app/platform/Platform.h"
+#include "app/platform/TypedCharacter.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -32,11 +33,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         if (event->type() == QEvent::KeyPress && preview_ && previewWindow_ &&
             receiver->isWidgetType() &&
             static_cast<QWidget*>(receiver)->window() == previewWindow_) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (!text.isEmpty()) {
-                const QChar key = text.at(0);
-                Platform::RunHandler([&] { preview_(key); });
-            }
+            const QChar key = Platform::TypedCharacter(*static_cast<QKeyEvent*>(event));
+            if (!key.isNull()) Platform::RunHandler([&] { preview_(key); });
         }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

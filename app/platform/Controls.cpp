@@ -1,6 +1,7 @@
 #include "app/platform/Controls.h"
 
 #include "app/platform/Platform.h"
+#include "app/platform/TypedCharacter.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -110,13 +111,22 @@ TEdit::TEdit(QWidget* parent, const QString& text, const QFont& font, QRgb textC
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (OnKeyPress && !event->text().isEmpty()) {
-        QChar key = event->text().at(0);
-        Platform::RunHandler([&] { OnKeyPress(key); });
-        if (key.isNull()) {
-            event->accept(); // cancelled: the edit never receives it
-            return;
-        }
+    if (!OnKeyPress) return QLineEdit::keyPressEvent(event);
+    QChar key = Platform::TypedCharacter(*event);
+    if (key.isNull()) {
+        // A key that types no character is never filtered, and the edit must
+        // not insert the text Qt attaches to it (Alt+5 comes with "5").
+        QKeyEvent noText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                         event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                         event->isAutoRepeat(), event->count(), event->device());
+        QLineEdit::keyPressEvent(&noText);
+        event->setAccepted(noText.isAccepted());
+        return;
+    }
+    Platform::RunHandler([&] { OnKeyPress(key); });
+    if (key.isNull()) {
+        event->accept(); // cancelled: the edit never receives it
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -143,6 +143,30 @@ def series_parallel(session):
     expect_text(total, "33.333 Ω")
 
 
+def keys_without_characters(session):
+    """Delete edits the values (X11 gives it a text of its own); Alt+5 types nothing."""
+    program = Program(session)
+    page = program.page("Series / Parallel")
+    r1 = program.control("R1", {"text"}, page)
+    program.enter(r1, "123")
+    session.key("Home", "Delete")
+    expect_text(r1, "23")
+    session.key("alt+5")
+    session.key("End", "shift+Home", "Delete")
+    expect_text(r1, "")
+    program.press(program.control("Calculate", {"push button"}, page))
+    expect_text(program.control("R Total", {"text"}, page), "Error")
+
+    smd = program.page("SMD Resistor")
+    program.press(program.control("Clear", {"push button"}, smd))
+    program.page("Help / About")
+    session.key("alt+5")
+    session.type("472")
+    program.page("SMD Resistor")
+    program.press(program.control("Show", {"push button"}, smd))
+    expect_text(program.control("Value", {"text"}, smd), "4.7 kΩ")
+
+
 def about(session):
     """The About page's title carries the name and the version."""
     program = Program(session)
@@ -280,8 +304,9 @@ def same_row(label, node):
     return ny <= ly and ly + lh <= ny + nh and nx > lx + lw
 
 
-TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel, about,
-                                 second_start, accessible_names)}
+TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
+                                 keys_without_characters, about, second_start,
+                                 accessible_names)}
 
 
 def main():

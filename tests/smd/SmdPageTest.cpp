@@ -5,10 +5,14 @@
 
 #include "app/core/NumberText.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -143,6 +147,27 @@ TEST_F(SmdPage, KeyboardFeedsTheCodeAndPassesEveryKeyOn) {
     Type(edit, "\r");
     EXPECT_EQ(f.Edit10->text(), "Error");
     EXPECT_EQ(f.SmdCode, "AZH");
+}
+
+TEST_F(SmdPage, KeysWithAltOrWithoutACharacterLeaveTheCodeAlone) {
+    TForm3& f = Form();
+    Type(&f, "4");
+    for (TButton* page :
+         {f.SpeedButton27, f.SpeedButton28, f.SpeedButton29, f.SpeedButton30, f.SpeedButton31}) {
+        Click(page);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        // Qt on X11 sends Alt+5 with the text "5" and Delete with "\x7f".
+        for (const auto& [key, modifiers, text] : {std::tuple{Qt::Key_5, Qt::AltModifier, "5"},
+                                                   {Qt::Key_R, Qt::AltModifier, "r"},
+                                                   {Qt::Key_Return, Qt::AltModifier, "\r"},
+                                                   {Qt::Key_Delete, Qt::NoModifier, "\x7f"},
+                                                   {Qt::Key_Left, Qt::NoModifier, ""}}) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text));
+            QApplication::sendEvent(target, &press);
+        }
+        EXPECT_EQ(f.SmdCode, "4") << page->text().toStdString();
+        EXPECT_EQ(f.Edit10->text(), "0 Ω") << page->text().toStdString();
+    }
 }
 
 TEST_F(SmdPage, BackRemovesTheLastCharacterButKeepsTheResult) {
