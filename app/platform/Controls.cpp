@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cmath>
+
 void Place(QWidget* control, int left, int top, int width, int height,
            const QString& accessibleName) {
     control->setGeometry(left, top, width, height);
@@ -63,8 +65,15 @@ void TImage::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), picture_, area);
 }
 
+// The picture pixel under the mouse. On a scaled desktop one picture pixel
+// covers several screen pixels, and positions between them are fractions.
+static QPoint PicturePoint(const QMouseEvent* event) {
+    const QPointF p = event->position();
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
 void TImage::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PicturePoint(event);
     if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
 }
 
@@ -73,7 +82,7 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PicturePoint(event);
     if (OnMouseMove) Platform::RunHandler([&] { OnMouseMove(p.x(), p.y()); });
 }
 

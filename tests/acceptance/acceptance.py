@@ -17,9 +17,9 @@ from harness import (Failure, application, centre, expect_text, extents, find, r
 class Program:
     """One running instance and its window as a screen reader sees it."""
 
-    def __init__(self, session):
+    def __init__(self, session, *args):
         self.session = session
-        self.process = session.start_program()
+        self.process = session.start_program(*args)
         self.app = application(self.process.pid)
         self.window = wait_for("the main window", lambda: next(
             (w for w in self.app if w is not None and w.name == "Bandwise" and showing(w)), None))
@@ -250,6 +250,34 @@ def second_start(session):
     expect_text(program_value, "0 Ω")
 
 
+def window_picture(program):
+    """The window's pixels as a Picture, once the last page change has painted."""
+    time.sleep(0.5)
+    wx, wy, ww, wh = extents(program.window)
+    data = subprocess.run(["import", "-window", "root", "-crop", f"{ww}x{wh}+{wx}+{wy}",
+                           "-depth", "8", "ppm:-"], env=program.session.env,
+                          capture_output=True, check=True).stdout
+    return harness.Picture(data)
+
+
+def command_line(session):
+    """Qt's own options on the command line change nothing: the window is that of a plain
+    start."""
+    stylesheet = os.path.join(session.tmp, "red.qss")
+    with open(stylesheet, "w") as f:
+        f.write("* { background: red; color: red; }\n")
+    plain = None
+    for args in ((), ("-reverse",), ("-stylesheet", stylesheet), ("-style", "windows")):
+        program = Program(session, *args)
+        picture = window_picture(program)
+        session.stop(program.process)
+        if plain is None:
+            plain = picture
+        elif (picture.width, picture.height, picture.pixels) != (
+                plain.width, plain.height, plain.pixels):
+            raise Failure(f"{' '.join(args)} changes the window")
+
+
 INTERACTIVE = {"push button", "radio button", "text", "panel", "check box", "combo box",
                "spin button", "slider", "toggle button"}
 
@@ -306,15 +334,16 @@ def same_row(label, node):
 
 TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
                                  keys_without_characters, about, second_start,
-                                 accessible_names)}
+                                 accessible_names, command_line)}
 
 
 def main():
     if len(sys.argv) != 3 or sys.argv[2] not in TESTS:
         sys.exit(f"usage: {sys.argv[0]} PROGRAM {{{','.join(TESTS)}}}")
-    with harness.Session(sys.argv[1]) as session:
+    test = TESTS[sys.argv[2]]
+    with harness.Session(sys.argv[1], getattr(test, "screen", "1280x800")) as session:
         try:
-            TESTS[sys.argv[2]](session)
+            test(session)
         except Failure as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
             sys.exit(1)
