@@ -5,6 +5,8 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -232,19 +234,36 @@ TScrollBox::TScrollBox(QWidget* parent, TImage* content) : QScrollArea(parent) {
 
 // ---- TFileDialog -----------------------------------------------------------
 
-std::function<QString(const TFileDialog&)>& TFileDialog::TestHook() {
-    static std::function<QString(const TFileDialog&)> hook;
+std::function<QString(TFileDialog&)>& TFileDialog::TestHook() {
+    static std::function<QString(TFileDialog&)> hook;
     return hook;
 }
 
 QStringList TFileDialog::QtFilters(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList result;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
-        result << parts[i] + " (" + patterns.join(' ') + ")";
-    }
+    // Each text already names its patterns, as in "Bitmaps (*.bmp)".
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        result << parts[i];
     return result;
+}
+
+QStringList TFileDialog::Patterns(const QString& filter, int index) {
+    const QStringList parts = filter.split('|');
+    const qsizetype at = 2 * qsizetype(index) - 1;
+    if (index < 1 || at >= parts.size()) return {};
+    return parts[at].split(';', Qt::SkipEmptyParts);
+}
+
+QString TFileDialog::Extension() const {
+    // The chosen filter's extension when it has exactly one, else the default.
+    const QStringList patterns = Patterns(Filter, FilterIndex);
+    QString ext = patterns.size() == 1 && patterns[0].startsWith(QStringLiteral("*."))
+                      ? patterns[0].mid(1)
+                      : DefaultExt;
+    ext.remove('*');
+    if (ext == QStringLiteral(".") || ext.contains('?')) return {};
+    return ext.isEmpty() || ext.startsWith('.') ? ext : '.' + ext;
 }
 
 bool TFileDialog::Execute(QWidget* parent) {
@@ -252,18 +271,32 @@ bool TFileDialog::Execute(QWidget* parent) {
     if (TestHook()) {
         chosen = TestHook()(*this);
     } else {
+        // Qt's own dialog on every desktop: the desktops' dialogs read a
+        // filter's patterns apart by spaces, and ours are apart by ";".
         QFileDialog dialog(parent, Title, InitialDir);
-        dialog.setNameFilters(QtFilters(Filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (ForSaving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        QString ext = DefaultExt;
-        ext.remove(QStringLiteral("*.")).remove('.');
-        if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
+        const QStringList filters = QtFilters(Filter);
+        dialog.setNameFilters(filters);
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        const auto useFilter = [&](int index) {
+            FilterIndex = index;
+            if (files) files->setNameFilters(Patterns(Filter, index));
+            if (ForSaving) dialog.setDefaultSuffix(Extension().mid(1));
+        };
+        const int first = FilterIndex >= 1 && FilterIndex <= filters.size() ? FilterIndex : 1;
+        if (!filters.isEmpty()) dialog.selectNameFilter(filters[first - 1]);
+        useFilter(first);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& text) {
+            if (filters.contains(text)) useFilter(int(filters.indexOf(text)) + 1);
+        });
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
     if (chosen.isEmpty()) return false;
+    if (ForSaving && QFileInfo(chosen).suffix().isEmpty()) chosen += Extension();
     FileName = chosen;
     return true;
 }

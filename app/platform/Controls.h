@@ -139,8 +139,10 @@ class TScrollBox : public QScrollArea {
 
 // ---- file dialogs ----------------------------------------------------------
 
-// Filters are written as "text|patterns|text|patterns"; a test may answer the
-// dialog through the hook instead of showing it.
+// Filters are written as "text|patterns|text|patterns", the patterns apart
+// by ";"; FilterIndex (from 1) is the filter chosen, before and after. A name
+// typed without an extension in a save dialog takes the chosen filter's. A test
+// may answer the dialog through the hook instead of showing it.
 class TFileDialog {
   public:
     QString Title;
@@ -148,12 +150,20 @@ class TFileDialog {
     QString DefaultExt;
     QString InitialDir;
     QString FileName;
+    int FilterIndex = 1;
     bool ForSaving = false;
 
     bool Execute(QWidget* parent);
-    // Converts the "text|patterns|..." filter into Qt's form.
+    // The filters' texts as the dialog shows them.
     static QStringList QtFilters(const QString& filter);
+    // The patterns of the filter at `index` (from 1), empty when there is none.
+    static QStringList Patterns(const QString& filter, int index);
 
-    // Returns the chosen file, or an empty string for a cancelled dialog.
-    static std::function<QString(const TFileDialog&)>& TestHook();
+    // Returns the chosen file, or an empty string for a cancelled dialog; it
+    // may set FilterIndex to the filter chosen.
+    static std::function<QString(TFileDialog&)>& TestHook();
+
+  private:
+    // The extension, with its dot, that a name without one takes.
+    QString Extension() const;
 };

@@ -217,6 +217,81 @@ def photo(session):
         expect_text(readouts["Pixel color"], color_name)
 
 
+def picture_dialogs(session):
+    """The picture dialogs show each filter's text once and list the files it names; a
+    name saved without an extension takes that of the filter chosen."""
+    folder = os.path.join(session.home, "Documents", "Corvane", "Bandwise")
+    os.makedirs(folder)
+    for name in ("resistor.jpeg", "sample.bmp", "notes.txt"):
+        open(os.path.join(folder, name), "w").close()
+    program = Program(session)
+
+    page = program.page("Picture Analyzer")
+    program.press(program.control("Load", {"push button"}, page))
+    dialog = file_dialog(program)
+    kind = file_types(dialog, ["All (*.jpg;*.jpeg;*.bmp;)", "JPEG Image File (*.jpg)",
+                               "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"])
+    listed(dialog, {"resistor.jpeg", "sample.bmp"})
+    choose(program, kind, 3)
+    listed(dialog, {"sample.bmp"})
+    session.key("Escape")
+    wait_for("the dialog to close", lambda: not showing(dialog) or dialog.name is None)
+
+    page = program.page("SMD Resistor")
+    session.type("472")
+    program.press(program.control("Save", {"push button"}, page))
+    dialog = file_dialog(program)
+    kind = file_types(dialog, ["JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"])
+    choose(program, kind, 1)
+    program.enter(find(dialog, "File name:", {"text"}), "chip")
+    session.key("Return")
+    saved = os.path.join(folder, "chip.bmp")
+    wait_for("chip.bmp", lambda: os.path.exists(saved) and os.path.getsize(saved) == 450054)
+    with open(saved, "rb") as f:
+        if f.read(2) != b"BM":
+            raise Failure("chip.bmp is no BMP file")
+    if set(os.listdir(folder)) != {"resistor.jpeg", "sample.bmp", "notes.txt", "chip.bmp"}:
+        raise Failure(f"the folder holds {sorted(os.listdir(folder))}")
+
+
+def file_dialog(program):
+    return wait_for("a file dialog", lambda: next(
+        (w for w in program.app if w is not None and role(w) == "dialog" and showing(w)), None))
+
+
+def file_types(dialog, expected):
+    """The filter chooser, once it offers exactly these filters."""
+    kind = find(dialog, expected[0], {"combo box"})
+    items = [n.name for n in walk(kind, only_showing=False) if role(n) == "list item"]
+    if items != expected:
+        raise Failure(f"the dialog offers the filters {items}, expected {expected}")
+    return kind
+
+
+def choose(program, kind, steps):
+    """Picks a filter further down the chooser, with the keyboard as a user does."""
+    wanted = [n.name for n in walk(kind, only_showing=False) if role(n) == "list item"][steps]
+    program.press(kind)
+    time.sleep(0.3)
+    program.session.key(*["Down"] * steps, "Return")
+    wait_for(f"the filter {wanted!r}", lambda: kind.name == wanted)
+
+
+def listed(dialog, expected):
+    """Waits until the dialog lists exactly these files."""
+    def names():
+        view = next(n for n in walk(dialog) if role(n) == "tree" and n.name == "Files")
+        nodes = list(walk(view))
+        columns = sum(1 for n in nodes if role(n) == "table column header")
+        last[:] = [{n.name for n in [n for n in nodes if role(n) == "table cell"][::columns]}]
+        return last[0] == expected
+    last = []
+    try:
+        wait_for(f"the files {sorted(expected)}", names)
+    except Failure:
+        raise Failure(f"the dialog lists {sorted(last[-1])}, expected {sorted(expected)}") from None
+
+
 def readout(page, name):
     """A value named by its caption: the label of that name that is not the caption."""
     def probe():
@@ -334,7 +409,8 @@ def same_row(label, node):
 
 TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
                                  keys_without_characters, about, second_start,
-                                 accessible_names, command_line)}
+                                 accessible_names, command_line,
+                                 picture_dialogs)}
 
 
 def main():

@@ -315,6 +315,20 @@ TEST_F(SmdPage, SaveBeepsWhileShortAndWritesTheChipWhenComplete) {
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), f.Image9->Picture());
     EXPECT_EQ(beeps, 1);
 
+    // A name without an extension takes that of the filter chosen.
+    for (const auto& [filter, name, start] :
+         {std::tuple{2, "plain", "BM"}, {1, "plain", "\xFF\xD8\xFF"}}) {
+        dialogFilter = filter;
+        dialogAnswer = home.filePath(name);
+        Click(f.Button6);
+        const QString written = home.filePath(name) + (filter == 2 ? ".bmp" : ".jpg");
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
+        EXPECT_TRUE(file.read(3).startsWith(start)) << written.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath("plain")));
+    dialogFilter = 0;
+
     dialogAnswer = home.filePath("missing/chip.bmp");
     Click(f.Button6);
     ASSERT_EQ(errorReports.size(), 1);

@@ -19,8 +19,9 @@ void UiTest::SetUp() {
     };
     hooks.openWebAddress = [this](const QString& address) { openedAddresses << address; };
     hooks.documentsFolder = [this] { return home.path() + "/Documents"; };
-    TFileDialog::TestHook() = [this](const TFileDialog&) {
+    TFileDialog::TestHook() = [this](TFileDialog& dialog) {
         ++dialogsShown;
+        if (dialogFilter) dialog.FilterIndex = dialogFilter;
         return dialogAnswer;
     };
 }
