@@ -40,6 +40,8 @@ void SetForQt(const char* name, const std::optional<QByteArray>& value) {
 
 } // namespace
 
+void InstallScaledAccessibility(int factor); // ScaledAccessible.cpp
+
 QString TApplication::PrepareDisplay() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const QByteArray display = qgetenv("DISPLAY");
@@ -65,6 +67,7 @@ QString TApplication::PrepareDisplay() {
 }
 
 void TApplication::SetScaleFactor(int factor) {
+    scaleFactor_ = factor;
     // Qt's device-independent pixels do the scaling, by this factor only.
     SetForQt("QT_ENABLE_HIGHDPI_SCALING", "0");
     SetForQt("QT_SCALE_FACTOR",
@@ -85,6 +88,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     }
     LoadEmbeddedFonts();
     setFont(TahomaFont(11));
+    InstallScaledAccessibility(scaleFactor_);
 }
 
 TApplication::~TApplication() = default;

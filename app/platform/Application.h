@@ -30,6 +30,7 @@ class TApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
+    static inline int scaleFactor_ = 1;
     QPointer<QWidget> previewWindow_;
     std::function<void(QChar)> preview_;
 };

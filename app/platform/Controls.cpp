@@ -2,6 +2,7 @@
 
 #include "app/platform/Platform.h"
 #include "app/platform/TypedCharacter.h"
+#include "app/platform/XDisplay.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -17,6 +18,8 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 void Place(QWidget* control, int left, int top, int width, int height,
            const QString& accessibleName) {
@@ -68,14 +71,28 @@ void TImage::paintEvent(QPaintEvent* event) {
 }
 
 // The picture pixel under the mouse. On a scaled desktop one picture pixel
-// covers several screen pixels, and positions between them are fractions.
-static QPoint PicturePoint(const QMouseEvent* event) {
-    const QPointF p = event->position();
-    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+// covers several screen pixels; Qt rounds the mouse position to its own
+// pixels, which names the next picture pixel on the right or lower half of
+// one, so the pointer is asked for in screen pixels.
+static QPoint PicturePoint(const QWidget* image, const QMouseEvent* event) {
+    const QPointF at = event->position();
+    const QPoint atEvent(static_cast<int>(std::floor(at.x())),
+                         static_cast<int>(std::floor(at.y())));
+    const qreal ratio = image->devicePixelRatioF();
+    if (ratio <= 1) return atEvent;
+    const std::optional<QPoint> pointer = Platform::PointerInWindow(image->window());
+    if (!pointer) return atEvent;
+    const QPoint origin = image->mapTo(image->window(), QPoint(0, 0));
+    const QPoint exact(static_cast<int>(std::floor(pointer->x() / ratio)) - origin.x(),
+                       static_cast<int>(std::floor(pointer->y() / ratio)) - origin.y());
+    // The pointer may have moved on since the event, and a test's event has
+    // no pointer at all: the event's own place wins unless they agree.
+    const QPoint gap = exact - atEvent;
+    return std::abs(gap.x()) <= 1 && std::abs(gap.y()) <= 1 ? exact : atEvent;
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = PicturePoint(event);
+    const QPoint p = PicturePoint(this, event);
     if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
 }
 
@@ -84,7 +101,7 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = PicturePoint(event);
+    const QPoint p = PicturePoint(this, event);
     if (OnMouseMove) Platform::RunHandler([&] { OnMouseMove(p.x(), p.y()); });
 }
 

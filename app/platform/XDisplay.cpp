@@ -1,5 +1,8 @@
 #include "app/platform/XDisplay.h"
 
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -26,6 +29,18 @@ std::optional<std::string> XResources() {
                              static_cast<size_t>(xcb_get_property_value_length(reply.get())));
     }
     return resources;
+}
+
+std::optional<QPoint> PointerInWindow(const QWidget* window) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !window->windowHandle()) return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_query_pointer_cookie_t cookie =
+        xcb_query_pointer(connection, static_cast<xcb_window_t>(window->winId()));
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || !reply->same_screen) return std::nullopt;
+    return QPoint(reply->win_x, reply->win_y);
 }
 
 } // namespace Platform

@@ -325,6 +325,22 @@ def second_start(session):
     expect_text(program_value, "0 Ω")
 
 
+PAGES = ("Color Code", "Picture Analyzer", "SMD Resistor", "Series / Parallel", "Help / About")
+
+
+def layout(program):
+    """Every showing control of every page, with its place in the window."""
+    wx, wy, ww, wh = extents(program.window)
+    controls = []
+    for name in PAGES:
+        page = program.page(name)
+        for node in walk(page):
+            x, y, w, h = extents(node)
+            controls.append((name, role(node), node.name, (x - wx, y - wy, w, h)))
+    program.page("Color Code")
+    return (ww, wh), controls
+
+
 def window_picture(program):
     """The window's pixels as a Picture, once the last page change has painted."""
     time.sleep(0.5)
@@ -351,6 +367,62 @@ def command_line(session):
         elif (picture.width, picture.height, picture.pixels) != (
                 plain.width, plain.height, plain.pixels):
             raise Failure(f"{' '.join(args)} changes the window")
+
+
+def high_dpi(session):
+    """At 192 dpi the whole window is twice the size, and looks as it does at 96."""
+    plain = Program(session)
+    size, controls = layout(plain)
+    picture = window_picture(plain)
+    session.stop(plain.process)
+
+    session.set_resources("Xft.dpi:\t192\n")
+    scaled = Program(session)
+    scaled_size, scaled_controls = layout(scaled)
+    if scaled_size != (2 * size[0], 2 * size[1]) or size != (1008, 729):
+        raise Failure(f"the window is {scaled_size[0]} x {scaled_size[1]} at 192 dpi, "
+                      f"{size[0]} x {size[1]} at 96")
+    if [c[:3] for c in controls] != [c[:3] for c in scaled_controls]:
+        raise Failure("the pages show other controls at 192 dpi")
+    problems = [f"{page}: {kind} {name!r} is at {box2}, not at twice {box}"
+                for (page, kind, name, box), (_, _, _, box2) in zip(controls, scaled_controls)
+                if box2 != tuple(2 * v for v in box)]
+    if problems:
+        raise Failure("\n".join(problems))
+
+    # Halved, the scaled window shows the same pixels; only the edges of
+    # letters and rounded corners, drawn at the finer size, differ. The
+    # drawing is the same pixel for pixel: each of its pixels is a square.
+    halved = window_picture(scaled).halved()
+    close = sum(1 for y in range(picture.height) for x in range(picture.width)
+                if max(abs(a - b) for a, b in zip(picture.pixel(x, y), halved.pixel(x, y))) <= 24)
+    share = close / (picture.width * picture.height)
+    if share < 0.985:
+        raise Failure(f"only {share:.1%} of the halved window matches the window at 96 dpi")
+    left, top, width, height = next(box for page, kind, name, box in controls
+                                    if (page, name) == ("Color Code", "Resistor"))
+    changed = sum(1 for y in range(top, top + height) for x in range(left, left + width)
+                  if picture.pixel(x, y) != halved.pixel(x, y))
+    if changed:
+        raise Failure(f"{changed} pixels of the resistor drawing differ at 192 dpi")
+
+    # The readout names the photo's own pixel under the mouse, also where the
+    # mouse stands between two of them: here on the right half of a pixel
+    # whose right neighbour differs.
+    page = scaled.page("Picture Analyzer")
+    x0, y0, _, _ = extents(scaled.control("Photo", {"filler"}, page))
+    x0, y0 = x0 + 2, y0 + 2  # inside the border
+    time.sleep(0.3)
+    shot = session.screenshot()
+    y = y0 + 2 * 150 + 1
+    x = next(x0 + 2 * i + 1 for i in range(20, 480)
+             if shot.pixel(x0 + 2 * i, y) != shot.pixel(x0 + 2 * i + 2, y))
+    session.move(x, y)
+    for channel, caption in enumerate(("Red:", "Green:", "Blue:")):
+        expect_text(readout(page, caption), str(shot.pixel(x, y)[channel]))
+
+
+high_dpi.screen = "2560x1600"
 
 
 INTERACTIVE = {"push button", "radio button", "text", "panel", "check box", "combo box",
@@ -410,7 +482,7 @@ def same_row(label, node):
 TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
                                  keys_without_characters, about, second_start,
                                  accessible_names, command_line,
-                                 picture_dialogs)}
+                                 picture_dialogs, high_dpi)}
 
 
 def main():

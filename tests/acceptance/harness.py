@@ -285,6 +285,19 @@ class Picture:
         return tuple(self.pixels[i:i + 3])
 
 
+    def halved(self):
+        """The picture at half its width and height, each pixel the mean of the four it
+        covers."""
+        w, h, p, stride = self.width // 2, self.height // 2, self.pixels, 3 * self.width
+        out = bytearray()
+        for y in range(h):
+            top = 2 * y * stride
+            for i in range(top, top + 6 * w, 6):
+                for j in range(i, i + 3):
+                    out.append((p[j] + p[j + 3] + p[j + stride] + p[j + stride + 3] + 2) // 4)
+        return Picture(b"P6 %d %d 255\n" % (w, h) + bytes(out))
+
+
 # ---- the accessibility tree -------------------------------------------------
 
 def application(pid, timeout=20.0):
