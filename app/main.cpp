@@ -12,14 +12,17 @@
 #include <thread>
 
 int main(int argc, char** argv) {
-    TApplication::DisableScaling();
-    // Qt aborts with a long text when no display is reachable; say it in one line.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "Bandwise needs a graphical display, and none is set (DISPLAY).\n");
+    const QString problem = TApplication::PrepareDisplay();
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
         return 1;
     }
-    TApplication app(argc, argv);
+    // The command line is not read, and Qt must not act on its own options
+    // either (-reverse, -stylesheet FILE...): it gets the program's name only.
+    char fallbackName[] = "bandwise";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    TApplication app(qtArgc, qtArgv);
 
     auto lock = std::make_unique<Platform::InstanceLock>(ProductName);
     if (lock->result() == Platform::LockResult::HeldByOther) {

@@ -4,10 +4,10 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6network6
-            libjpeg62-turbo-dev libgl1-mesa-dev libxkbcommon-dev
+            libjpeg62-turbo-dev libgl1-mesa-dev libxkbcommon-dev libxcb1-dev
             fonts-crosextra-carlito fonts-wine)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils xdotool
-           libx11-dev libxdamage-dev dbus dbus-x11 at-spi2-core python3-pyatspi imagemagick
+           libx11-dev libxdamage-dev x11-xserver-utils dbus dbus-x11 at-spi2-core python3-pyatspi imagemagick
            desktop-file-utils appstream clang-format)
 
 wanted=("${build_pkgs[@]}")

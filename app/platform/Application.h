@@ -10,8 +10,15 @@
 
 class TApplication : public QApplication {
   public:
-    // Forces unscaled pixel geometry; call before constructing the object.
-    static void DisableScaling();
+    // Run before the object exists. Checks that the display Qt will use can
+    // be opened, and scales the window by the desktop's whole scale factor.
+    // Returns a one-line reason when the program cannot start, else empty.
+    static QString PrepareDisplay();
+    // Scales every window by a whole factor (1: unscaled): positions and sizes
+    // stay in logical pixels, which text and style metrics follow at 96 dpi,
+    // and pictures are drawn pixel for logical pixel. Call before the object
+    // exists.
+    static void SetScaleFactor(int factor);
 
     TApplication(int& argc, char** argv);
     ~TApplication() override;
@@ -23,6 +30,7 @@ class TApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
+    static inline int scaleFactor_ = 1;
     QPointer<QWidget> previewWindow_;
     std::function<void(QChar)> preview_;
 };

@@ -1,9 +1,13 @@
 #include "app/platform/Controls.h"
 
 #include "app/platform/Platform.h"
+#include "app/platform/TypedCharacter.h"
+#include "app/platform/XDisplay.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +16,10 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 
 void Place(QWidget* control, int left, int top, int width, int height,
            const QString& accessibleName) {
@@ -62,8 +70,29 @@ void TImage::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), picture_, area);
 }
 
+// The picture pixel under the mouse. On a scaled desktop one picture pixel
+// covers several screen pixels; Qt rounds the mouse position to its own
+// pixels, which names the next picture pixel on the right or lower half of
+// one, so the pointer is asked for in screen pixels.
+static QPoint PicturePoint(const QWidget* image, const QMouseEvent* event) {
+    const QPointF at = event->position();
+    const QPoint atEvent(static_cast<int>(std::floor(at.x())),
+                         static_cast<int>(std::floor(at.y())));
+    const qreal ratio = image->devicePixelRatioF();
+    if (ratio <= 1) return atEvent;
+    const std::optional<QPoint> pointer = Platform::PointerInWindow(image->window());
+    if (!pointer) return atEvent;
+    const QPoint origin = image->mapTo(image->window(), QPoint(0, 0));
+    const QPoint exact(static_cast<int>(std::floor(pointer->x() / ratio)) - origin.x(),
+                       static_cast<int>(std::floor(pointer->y() / ratio)) - origin.y());
+    // The pointer may have moved on since the event, and a test's event has
+    // no pointer at all: the event's own place wins unless they agree.
+    const QPoint gap = exact - atEvent;
+    return std::abs(gap.x()) <= 1 && std::abs(gap.y()) <= 1 ? exact : atEvent;
+}
+
 void TImage::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PicturePoint(this, event);
     if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
 }
 
@@ -72,7 +101,7 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PicturePoint(this, event);
     if (OnMouseMove) Platform::RunHandler([&] { OnMouseMove(p.x(), p.y()); });
 }
 
@@ -110,13 +139,22 @@ TEdit::TEdit(QWidget* parent, const QString& text, const QFont& font, QRgb textC
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (OnKeyPress && !event->text().isEmpty()) {
-        QChar key = event->text().at(0);
-        Platform::RunHandler([&] { OnKeyPress(key); });
-        if (key.isNull()) {
-            event->accept(); // cancelled: the edit never receives it
-            return;
-        }
+    if (!OnKeyPress) return QLineEdit::keyPressEvent(event);
+    QChar key = Platform::TypedCharacter(*event);
+    if (key.isNull()) {
+        // A key that types no character is never filtered, and the edit must
+        // not insert the text Qt attaches to it (Alt+5 comes with "5").
+        QKeyEvent noText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                         event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                         event->isAutoRepeat(), event->count(), event->device());
+        QLineEdit::keyPressEvent(&noText);
+        event->setAccepted(noText.isAccepted());
+        return;
+    }
+    Platform::RunHandler([&] { OnKeyPress(key); });
+    if (key.isNull()) {
+        event->accept(); // cancelled: the edit never receives it
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -216,11 +254,28 @@ TScrollBox::TScrollBox(QWidget* parent, TImage* content) : QScrollArea(parent) {
 QStringList TFileDialog::QtFilters(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList result;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
-        result << parts[i] + " (" + patterns.join(' ') + ")";
-    }
+    // Each text already names its patterns, as in "Bitmaps (*.bmp)".
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        result << parts[i];
     return result;
+}
+
+QStringList TFileDialog::Patterns(const QString& filter, int index) {
+    const QStringList parts = filter.split('|');
+    const qsizetype at = 2 * qsizetype(index) - 1;
+    if (index < 1 || at >= parts.size()) return {};
+    return parts[at].split(';', Qt::SkipEmptyParts);
+}
+
+QString TFileDialog::Extension() const {
+    // The chosen filter's extension when it has exactly one, else the default.
+    const QStringList patterns = Patterns(Filter, FilterIndex);
+    QString ext = patterns.size() == 1 && patterns[0].startsWith(QStringLiteral("*."))
+                      ? patterns[0].mid(1)
+                      : DefaultExt;
+    ext.remove('*');
+    if (ext == QStringLiteral(".") || ext.contains('?')) return {};
+    return ext.isEmpty() || ext.startsWith('.') ? ext : '.' + ext;
 }
 
 bool TFileDialog::Execute(QWidget* parent) {
@@ -228,18 +283,32 @@ bool TFileDialog::Execute(QWidget* parent) {
     if (const auto& answer = Platform::ActiveHooks().fileDialog) {
         chosen = answer(*this);
     } else {
+        // Qt's own dialog on every desktop: the desktops' dialogs read a
+        // filter's patterns apart by spaces, and ours are apart by ";".
         QFileDialog dialog(parent, Title, InitialDir);
-        dialog.setNameFilters(QtFilters(Filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (ForSaving) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        QString ext = DefaultExt;
-        ext.remove(QStringLiteral("*.")).remove('.');
-        if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
+        const QStringList filters = QtFilters(Filter);
+        dialog.setNameFilters(filters);
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        const auto useFilter = [&](int index) {
+            FilterIndex = index;
+            if (files) files->setNameFilters(Patterns(Filter, index));
+            if (ForSaving) dialog.setDefaultSuffix(Extension().mid(1));
+        };
+        const int first = FilterIndex >= 1 && FilterIndex <= filters.size() ? FilterIndex : 1;
+        if (!filters.isEmpty()) dialog.selectNameFilter(filters[first - 1]);
+        useFilter(first);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& text) {
+            if (filters.contains(text)) useFilter(int(filters.indexOf(text)) + 1);
+        });
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
     if (chosen.isEmpty()) return false;
+    if (ForSaving && QFileInfo(chosen).suffix().isEmpty()) chosen += Extension();
     FileName = chosen;
     return true;
 }

@@ -139,8 +139,11 @@ class TScrollBox : public QScrollArea {
 
 // ---- file dialogs ----------------------------------------------------------
 
-// Filters are written as "text|patterns|text|patterns"; a test may answer the
-// dialog through Platform::Hooks::fileDialog instead of showing it.
+// Filters are written as "text|patterns|text|patterns", the patterns apart
+// by ";"; FilterIndex (from 1) is the filter chosen, before and after. A name
+// typed without an extension in a save dialog takes the chosen filter's. A test
+// may answer the dialog through Platform::Hooks::fileDialog instead of showing
+// it, and set FilterIndex to the filter it chose.
 class TFileDialog {
   public:
     QString Title;
@@ -148,9 +151,16 @@ class TFileDialog {
     QString DefaultExt;
     QString InitialDir;
     QString FileName;
+    int FilterIndex = 1;
     bool ForSaving = false;
 
     bool Execute(QWidget* parent);
-    // Converts the "text|patterns|..." filter into Qt's form.
+    // The filters' texts as the dialog shows them.
     static QStringList QtFilters(const QString& filter);
+    // The patterns of the filter at `index` (from 1), empty when there is none.
+    static QStringList Patterns(const QString& filter, int index);
+
+  private:
+    // The extension, with its dot, that a name without one takes.
+    QString Extension() const;
 };

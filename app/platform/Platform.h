@@ -65,7 +65,7 @@ struct Hooks {
     std::function<void(const QString&)> errorReport;
     std::function<QString()> documentsFolder;
     // The file an open or save dialog returns; empty for a cancelled dialog.
-    std::function<QString(const TFileDialog&)> fileDialog;
+    std::function<QString(TFileDialog&)> fileDialog; // may set FilterIndex
 };
 
 // The hooks in place: none unless a ScopedHooks lives.

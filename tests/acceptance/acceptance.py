@@ -17,9 +17,9 @@ from harness import (Failure, application, centre, expect_text, extents, find, r
 class Program:
     """One running instance and its window as a screen reader sees it."""
 
-    def __init__(self, session):
+    def __init__(self, session, *args):
         self.session = session
-        self.process = session.start_program()
+        self.process = session.start_program(*args)
         self.app = application(self.process.pid)
         self.window = wait_for("the main window", lambda: next(
             (w for w in self.app if w is not None and w.name == "Bandwise" and showing(w)), None))
@@ -143,6 +143,30 @@ def series_parallel(session):
     expect_text(total, "33.333 Ω")
 
 
+def keys_without_characters(session):
+    """Delete edits the values (X11 gives it a text of its own); Alt+5 types nothing."""
+    program = Program(session)
+    page = program.page("Series / Parallel")
+    r1 = program.control("R1", {"text"}, page)
+    program.enter(r1, "123")
+    session.key("Home", "Delete")
+    expect_text(r1, "23")
+    session.key("alt+5")
+    session.key("End", "shift+Home", "Delete")
+    expect_text(r1, "")
+    program.press(program.control("Calculate", {"push button"}, page))
+    expect_text(program.control("R Total", {"text"}, page), "Error")
+
+    smd = program.page("SMD Resistor")
+    program.press(program.control("Clear", {"push button"}, smd))
+    program.page("Help / About")
+    session.key("alt+5")
+    session.type("472")
+    program.page("SMD Resistor")
+    program.press(program.control("Show", {"push button"}, smd))
+    expect_text(program.control("Value", {"text"}, smd), "4.7 kΩ")
+
+
 def about(session):
     """The About page's title carries the name and the version."""
     program = Program(session)
@@ -193,6 +217,81 @@ def photo(session):
         expect_text(readouts["Pixel color"], color_name)
 
 
+def picture_dialogs(session):
+    """The picture dialogs show each filter's text once and list the files it names; a
+    name saved without an extension takes that of the filter chosen."""
+    folder = os.path.join(session.home, "Documents", "Corvane", "Bandwise")
+    os.makedirs(folder)
+    for name in ("resistor.jpeg", "sample.bmp", "notes.txt"):
+        open(os.path.join(folder, name), "w").close()
+    program = Program(session)
+
+    page = program.page("Picture Analyzer")
+    program.press(program.control("Load", {"push button"}, page))
+    dialog = file_dialog(program)
+    kind = file_types(dialog, ["All (*.jpg;*.jpeg;*.bmp;)", "JPEG Image File (*.jpg)",
+                               "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"])
+    listed(dialog, {"resistor.jpeg", "sample.bmp"})
+    choose(program, kind, 3)
+    listed(dialog, {"sample.bmp"})
+    session.key("Escape")
+    wait_for("the dialog to close", lambda: not showing(dialog) or dialog.name is None)
+
+    page = program.page("SMD Resistor")
+    session.type("472")
+    program.press(program.control("Save", {"push button"}, page))
+    dialog = file_dialog(program)
+    kind = file_types(dialog, ["JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"])
+    choose(program, kind, 1)
+    program.enter(find(dialog, "File name:", {"text"}), "chip")
+    session.key("Return")
+    saved = os.path.join(folder, "chip.bmp")
+    wait_for("chip.bmp", lambda: os.path.exists(saved) and os.path.getsize(saved) == 450054)
+    with open(saved, "rb") as f:
+        if f.read(2) != b"BM":
+            raise Failure("chip.bmp is no BMP file")
+    if set(os.listdir(folder)) != {"resistor.jpeg", "sample.bmp", "notes.txt", "chip.bmp"}:
+        raise Failure(f"the folder holds {sorted(os.listdir(folder))}")
+
+
+def file_dialog(program):
+    return wait_for("a file dialog", lambda: next(
+        (w for w in program.app if w is not None and role(w) == "dialog" and showing(w)), None))
+
+
+def file_types(dialog, expected):
+    """The filter chooser, once it offers exactly these filters."""
+    kind = find(dialog, expected[0], {"combo box"})
+    items = [n.name for n in walk(kind, only_showing=False) if role(n) == "list item"]
+    if items != expected:
+        raise Failure(f"the dialog offers the filters {items}, expected {expected}")
+    return kind
+
+
+def choose(program, kind, steps):
+    """Picks a filter further down the chooser, with the keyboard as a user does."""
+    wanted = [n.name for n in walk(kind, only_showing=False) if role(n) == "list item"][steps]
+    program.press(kind)
+    time.sleep(0.3)
+    program.session.key(*["Down"] * steps, "Return")
+    wait_for(f"the filter {wanted!r}", lambda: kind.name == wanted)
+
+
+def listed(dialog, expected):
+    """Waits until the dialog lists exactly these files."""
+    def names():
+        view = next(n for n in walk(dialog) if role(n) == "tree" and n.name == "Files")
+        nodes = list(walk(view))
+        columns = sum(1 for n in nodes if role(n) == "table column header")
+        last[:] = [{n.name for n in [n for n in nodes if role(n) == "table cell"][::columns]}]
+        return last[0] == expected
+    last = []
+    try:
+        wait_for(f"the files {sorted(expected)}", names)
+    except Failure:
+        raise Failure(f"the dialog lists {sorted(last[-1])}, expected {sorted(expected)}") from None
+
+
 def readout(page, name):
     """A value named by its caption: the label of that name that is not the caption."""
     def probe():
@@ -224,6 +323,106 @@ def second_start(session):
     # The first instance still answers.
     program_value = first.control("Value", {"text"}, first.control("Color Code", {"filler"}))
     expect_text(program_value, "0 Ω")
+
+
+PAGES = ("Color Code", "Picture Analyzer", "SMD Resistor", "Series / Parallel", "Help / About")
+
+
+def layout(program):
+    """Every showing control of every page, with its place in the window."""
+    wx, wy, ww, wh = extents(program.window)
+    controls = []
+    for name in PAGES:
+        page = program.page(name)
+        for node in walk(page):
+            x, y, w, h = extents(node)
+            controls.append((name, role(node), node.name, (x - wx, y - wy, w, h)))
+    program.page("Color Code")
+    return (ww, wh), controls
+
+
+def window_picture(program):
+    """The window's pixels as a Picture, once the last page change has painted."""
+    time.sleep(0.5)
+    wx, wy, ww, wh = extents(program.window)
+    data = subprocess.run(["import", "-window", "root", "-crop", f"{ww}x{wh}+{wx}+{wy}",
+                           "-depth", "8", "ppm:-"], env=program.session.env,
+                          capture_output=True, check=True).stdout
+    return harness.Picture(data)
+
+
+def command_line(session):
+    """Qt's own options on the command line change nothing: the window is that of a plain
+    start."""
+    stylesheet = os.path.join(session.tmp, "red.qss")
+    with open(stylesheet, "w") as f:
+        f.write("* { background: red; color: red; }\n")
+    plain = None
+    for args in ((), ("-reverse",), ("-stylesheet", stylesheet), ("-style", "windows")):
+        program = Program(session, *args)
+        picture = window_picture(program)
+        session.stop(program.process)
+        if plain is None:
+            plain = picture
+        elif (picture.width, picture.height, picture.pixels) != (
+                plain.width, plain.height, plain.pixels):
+            raise Failure(f"{' '.join(args)} changes the window")
+
+
+def high_dpi(session):
+    """At 192 dpi the whole window is twice the size, and looks as it does at 96."""
+    plain = Program(session)
+    size, controls = layout(plain)
+    picture = window_picture(plain)
+    session.stop(plain.process)
+
+    session.set_resources("Xft.dpi:\t192\n")
+    scaled = Program(session)
+    scaled_size, scaled_controls = layout(scaled)
+    if scaled_size != (2 * size[0], 2 * size[1]) or size != (1008, 729):
+        raise Failure(f"the window is {scaled_size[0]} x {scaled_size[1]} at 192 dpi, "
+                      f"{size[0]} x {size[1]} at 96")
+    if [c[:3] for c in controls] != [c[:3] for c in scaled_controls]:
+        raise Failure("the pages show other controls at 192 dpi")
+    problems = [f"{page}: {kind} {name!r} is at {box2}, not at twice {box}"
+                for (page, kind, name, box), (_, _, _, box2) in zip(controls, scaled_controls)
+                if box2 != tuple(2 * v for v in box)]
+    if problems:
+        raise Failure("\n".join(problems))
+
+    # Halved, the scaled window shows the same pixels; only the edges of
+    # letters and rounded corners, drawn at the finer size, differ. The
+    # drawing is the same pixel for pixel: each of its pixels is a square.
+    halved = window_picture(scaled).halved()
+    close = sum(1 for y in range(picture.height) for x in range(picture.width)
+                if max(abs(a - b) for a, b in zip(picture.pixel(x, y), halved.pixel(x, y))) <= 24)
+    share = close / (picture.width * picture.height)
+    if share < 0.985:
+        raise Failure(f"only {share:.1%} of the halved window matches the window at 96 dpi")
+    left, top, width, height = next(box for page, kind, name, box in controls
+                                    if (page, name) == ("Color Code", "Resistor"))
+    changed = sum(1 for y in range(top, top + height) for x in range(left, left + width)
+                  if picture.pixel(x, y) != halved.pixel(x, y))
+    if changed:
+        raise Failure(f"{changed} pixels of the resistor drawing differ at 192 dpi")
+
+    # The readout names the photo's own pixel under the mouse, also where the
+    # mouse stands between two of them: here on the right half of a pixel
+    # whose right neighbour differs.
+    page = scaled.page("Picture Analyzer")
+    x0, y0, _, _ = extents(scaled.control("Photo", {"filler"}, page))
+    x0, y0 = x0 + 2, y0 + 2  # inside the border
+    time.sleep(0.3)
+    shot = session.screenshot()
+    y = y0 + 2 * 150 + 1
+    x = next(x0 + 2 * i + 1 for i in range(20, 480)
+             if shot.pixel(x0 + 2 * i, y) != shot.pixel(x0 + 2 * i + 2, y))
+    session.move(x, y)
+    for channel, caption in enumerate(("Red:", "Green:", "Blue:")):
+        expect_text(readout(page, caption), str(shot.pixel(x, y)[channel]))
+
+
+high_dpi.screen = "2560x1600"
 
 
 INTERACTIVE = {"push button", "radio button", "text", "panel", "check box", "combo box",
@@ -280,16 +479,19 @@ def same_row(label, node):
     return ny <= ly and ly + lh <= ny + nh and nx > lx + lw
 
 
-TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel, about,
-                                 second_start, accessible_names)}
+TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
+                                 keys_without_characters, about, second_start,
+                                 accessible_names, command_line,
+                                 picture_dialogs, high_dpi)}
 
 
 def main():
     if len(sys.argv) != 3 or sys.argv[2] not in TESTS:
         sys.exit(f"usage: {sys.argv[0]} PROGRAM {{{','.join(TESTS)}}}")
-    with harness.Session(sys.argv[1]) as session:
+    test = TESTS[sys.argv[2]]
+    with harness.Session(sys.argv[1], getattr(test, "screen", "1280x800")) as session:
         try:
-            TESTS[sys.argv[2]](session)
+            test(session)
         except Failure as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
             sys.exit(1)

@@ -99,8 +99,9 @@ def _reap():
 
 
 class Session:
-    def __init__(self, program):
+    def __init__(self, program, screen="1280x800"):
         self.program = os.path.abspath(program)
+        self.screen = screen
         self.processes = []  # every Popen started, in start order
         self.pointer = None
         _libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
@@ -136,7 +137,7 @@ class Session:
         # Without -noreset the server resets whenever its last client leaves,
         # and a client connecting at that moment is turned away.
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24",
                      "-noreset", "-nolisten", "tcp"], env=env, pass_fds=(write_end,),
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -179,10 +180,20 @@ class Session:
         os.close(fd)
         return text.decode().strip()
 
-    def start_program(self):
+    def start_program(self, *args):
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        return self._spawn([self.program], env=env, stdout=subprocess.PIPE,
+        return self._spawn([self.program, *args], env=env, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE)
+
+    def stop(self, process):
+        """Ends a program started here and waits for it."""
+        process.terminate()
+        process.wait(10)
+
+    def set_resources(self, text):
+        """Replaces the X resource database (Xft.dpi...), as a desktop does at log-in."""
+        subprocess.run(["xrdb", "-nocpp", "-load", "-"], input=text, text=True, env=self.env,
+                       check=True)
 
     def close(self):
         for process in reversed(self.processes):
@@ -272,6 +283,19 @@ class Picture:
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
+
+
+    def halved(self):
+        """The picture at half its width and height, each pixel the mean of the four it
+        covers."""
+        w, h, p, stride = self.width // 2, self.height // 2, self.pixels, 3 * self.width
+        out = bytearray()
+        for y in range(h):
+            top = 2 * y * stride
+            for i in range(top, top + 6 * w, 6):
+                for j in range(i, i + 3):
+                    out.append((p[j] + p[j + 3] + p[j + stride] + p[j + stride + 3] + 2) // 4)
+        return Picture(b"P6 %d %d 255\n" % (w, h) + bytes(out))
 
 
 # ---- the accessibility tree -------------------------------------------------

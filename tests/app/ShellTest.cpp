@@ -54,8 +54,16 @@ TEST_F(Shell, DialogsStartInTheDataFolder) {
     EXPECT_EQ(window.OpenPictureDialog1->InitialDir, expected);
     EXPECT_EQ(window.SavePictureDialog1->InitialDir, expected);
     EXPECT_EQ(window.SavePictureDialog1->Title, "Save picture");
+    // Each filter shows its text once, and keeps every pattern.
     EXPECT_EQ(TFileDialog::QtFilters(window.SavePictureDialog1->Filter),
-              (QStringList{"JPEG Image File (*.jpg) (*.jpg)", "Bitmaps (*.bmp) (*.bmp)"}));
+              (QStringList{"JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"}));
+    EXPECT_EQ(TFileDialog::QtFilters(window.OpenPictureDialog1->Filter),
+              (QStringList{"All (*.jpg;*.jpeg;*.bmp;)", "JPEG Image File (*.jpg)",
+                           "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"}));
+    EXPECT_EQ(TFileDialog::Patterns(window.OpenPictureDialog1->Filter, 1),
+              (QStringList{"*.jpg", "*.jpeg", "*.bmp"}));
+    EXPECT_EQ(TFileDialog::Patterns(window.OpenPictureDialog1->Filter, 4), QStringList{"*.bmp"});
+    EXPECT_EQ(TFileDialog::Patterns(window.OpenPictureDialog1->Filter, 5), QStringList{});
 }
 
 TEST_F(Shell, EverySequenceOfClicksLeavesOnePageAt304) {

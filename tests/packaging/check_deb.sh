@@ -14,7 +14,7 @@ deb=$(find "$out" -maxdepth 1 -name 'bandwise_*.deb')
 
 [ "$(dpkg-deb -f "$deb" Package)" = bandwise ] || fail "the package is not called bandwise"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6network6 libqt6gui6 libqt6core6 libjpeg62-turbo; do
+for package in libqt6widgets6 libqt6network6 libqt6gui6 libqt6core6 libjpeg62-turbo libxcb1; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 # Every named package must exist on this system, or dpkg -i could never succeed.

@@ -155,8 +155,12 @@ TEST_F(SeriesParallel, OverflowIsReportedAndTheTotalKept) {
     EXPECT_TRUE(messages.empty());
 }
 
-void PressKey(QWidget* control, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+// A key press with the text Qt on X11 attaches to it (Delete comes with "\x7f").
+void PressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QString text = key == Qt::Key_Delete ? QStringLiteral("\x7f")
+                         : key == Qt::Key_5    ? QStringLiteral("5")
+                                               : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(control, &press);
 }
 
@@ -181,6 +185,27 @@ TEST_F(SeriesParallel, EditsTakeOnlyDigitsAndPoints) {
 
     Click(PageUi(f).Button8);
     EXPECT_EQ(PageUi(f).Edit17->text(), "Error"); // "04.7." does not read
+}
+
+TEST_F(SeriesParallel, DeleteRemovesCharactersWithoutABeep) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    PageUi(f).Edit15->setText("");
+    Type(PageUi(f).Edit15, "123");
+    PressKey(PageUi(f).Edit15, Qt::Key_Home);
+    PressKey(PageUi(f).Edit15, Qt::Key_Delete);
+    EXPECT_EQ(PageUi(f).Edit15->text(), "23");
+    PressKey(PageUi(f).Edit15, Qt::Key_5, Qt::AltModifier); // Alt+5 types nothing
+    EXPECT_EQ(PageUi(f).Edit15->text(), "23");
+    EXPECT_EQ(State(*Ui(f).Panel2).SmdCode, "123");
+    EXPECT_EQ(beeps, 0);
+
+    PageUi(f).Edit15->selectAll();
+    PressKey(PageUi(f).Edit15, Qt::Key_Delete);
+    EXPECT_EQ(PageUi(f).Edit15->text(), "");
+    Click(PageUi(f).Button8);
+    EXPECT_EQ(PageUi(f).Edit17->text(), "Error");
+    EXPECT_EQ(beeps, 0);
 }
 
 // The window's key handler sees each character first, whichever page shows.

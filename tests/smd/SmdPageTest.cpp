@@ -6,10 +6,14 @@
 
 #include "app/core/NumberText.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -157,6 +161,27 @@ TEST_F(SmdPage, KeyboardFeedsTheCodeAndPassesEveryKeyOn) {
     EXPECT_EQ(Code(f).SmdCode, "AZH");
 }
 
+TEST_F(SmdPage, KeysWithAltOrWithoutACharacterLeaveTheCodeAlone) {
+    TForm3& f = Form();
+    Type(&f, "4");
+    for (TButton* page : {Ui(f).SpeedButton27, Ui(f).SpeedButton28, Ui(f).SpeedButton29,
+                          Ui(f).SpeedButton30, Ui(f).SpeedButton31}) {
+        Click(page);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        // Qt on X11 sends Alt+5 with the text "5" and Delete with "\x7f".
+        for (const auto& [key, modifiers, text] : {std::tuple{Qt::Key_5, Qt::AltModifier, "5"},
+                                                   {Qt::Key_R, Qt::AltModifier, "r"},
+                                                   {Qt::Key_Return, Qt::AltModifier, "\r"},
+                                                   {Qt::Key_Delete, Qt::NoModifier, "\x7f"},
+                                                   {Qt::Key_Left, Qt::NoModifier, ""}}) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text));
+            QApplication::sendEvent(target, &press);
+        }
+        EXPECT_EQ(Code(f).SmdCode, "4") << page->text().toStdString();
+        EXPECT_EQ(PageUi(f).Edit10->text(), "0 Ω") << page->text().toStdString();
+    }
+}
+
 TEST_F(SmdPage, BackRemovesTheLastCharacterButKeepsTheResult) {
     TForm3& f = Form();
     const QImage empty = PageUi(f).Image9->Picture().copy();
@@ -301,6 +326,20 @@ TEST_F(SmdPage, SaveBeepsWhileShortAndWritesTheChipWhenComplete) {
     EXPECT_EQ(QFileInfo(bmp).size(), 450054);
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), PageUi(f).Image9->Picture());
     EXPECT_EQ(beeps, 1);
+
+    // A name without an extension takes that of the filter chosen.
+    for (const auto& [filter, name, start] :
+         {std::tuple{2, "plain", "BM"}, {1, "plain", "\xFF\xD8\xFF"}}) {
+        dialogFilter = filter;
+        dialogAnswer = home.filePath(name);
+        Click(PageUi(f).Button6);
+        const QString written = home.filePath(name) + (filter == 2 ? ".bmp" : ".jpg");
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
+        EXPECT_TRUE(file.read(3).startsWith(start)) << written.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath("plain")));
+    dialogFilter = 0;
 
     dialogAnswer = home.filePath("missing/chip.bmp");
     Click(PageUi(f).Button6);

@@ -21,8 +21,9 @@ void UiTest::SetUp() {
         .errorReport = [this](const QString& text) { errorReports << text; },
         .documentsFolder = [this] { return home.path() + "/Documents"; },
         .fileDialog =
-            [this](const TFileDialog&) {
+            [this](TFileDialog& dialog) {
                 ++dialogsShown;
+                if (dialogFilter) dialog.FilterIndex = dialogFilter;
                 return dialogAnswer;
             },
     });

@@ -45,6 +45,7 @@ class UiTest : public ::testing::Test {
     Platform::MessageAnswer nextAnswer = Platform::MessageAnswer::Yes;
     QStringList openedAddresses;
     QString dialogAnswer; // file the next file dialog returns; empty cancels
+    int dialogFilter = 0; // the filter chosen in it (from 1); 0 keeps the dialog's
     int dialogsShown = 0;
     QTemporaryDir home;
 
