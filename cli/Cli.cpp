@@ -492,9 +492,13 @@ TDecimal ReadValue(const QString& text) {
     return ExactOhms(*typed);
 }
 
-long double AsLongDouble(const TDecimal& d) {
-    const std::string text = std::to_string(d.Digits) + 'e' + std::to_string(d.Exponent);
-    return std::strtold(text.c_str(), nullptr);
+// digits × 10^exponent; exact for the integers of one decade, and a tie
+// between two of them (475.5 between 464 and 487) stays a tie.
+long double Scaled(long double digits, int exponent) {
+    long double power = 1;
+    for (int i = std::abs(exponent); i > 0; --i)
+        power *= 10;
+    return exponent >= 0 ? digits * power : digits / power;
 }
 
 // The value of `series`, in any decade, nearest to `v` among those that
@@ -507,23 +511,25 @@ NearestExpressible(TESeries series, const TDecimal& v,
     const TDecimal n = v.Normalized();
     // The decade of v, or far below every marking for zero.
     const int home = n.Digits == 0 ? -12 : n.Exponent + n.DigitCount() - entryDigits;
-    const long double target = AsLongDouble(n);
+    // Distances are measured in units of 10^home.
+    const long double target = Scaled(static_cast<long double>(n.Digits), n.Exponent - home);
     std::optional<TDecimal> best;
-    long double bestDistance = 0;
+    long double bestValue = 0, bestDistance = 0;
     int foundAt = -1;
     // Decades outward from v's own; the one past the first hit may still
     // hold a nearer value (97 is nearer 100 than 91).
     for (int ring = 0; ring <= 40 && (foundAt < 0 || ring <= foundAt + 1); ++ring) {
         for (const int power : {home - ring, home + ring}) {
             for (const int entry : table) {
-                const TDecimal candidate{entry, power};
-                const long double distance = std::fabs(AsLongDouble(candidate) - target);
+                const long double value = Scaled(entry, power - home);
+                const long double distance = std::fabs(value - target);
                 if (best &&
-                    (distance > bestDistance ||
-                     (distance == bestDistance && AsLongDouble(candidate) >= AsLongDouble(*best))))
+                    (distance > bestDistance || (distance == bestDistance && value >= bestValue)))
                     continue;
+                const TDecimal candidate{entry, power};
                 if (!expressible(candidate)) continue;
                 best = candidate;
+                bestValue = value;
                 bestDistance = distance;
             }
             if (ring == 0) break;
@@ -636,7 +642,11 @@ TMarkingRow SmdRow(const TCodeSystem& system, const TValueRequest& request) {
     const double tolerance = request.TolerancePercent.value_or(2);
     const auto encode = [&](const TDecimal& v) { return EncodeSmdCode(system.Type, v, tolerance); };
     const auto describe = [&](const QString& code) {
-        const TSmdDecoded decoded = *DecodeSmdCode(system.Type, code);
+        const auto found = DecodeSmdCode(system.Type, code);
+        if (!found)
+            throw std::logic_error("the encoder made " + code.toStdString() +
+                                   ", which does not decode");
+        const TSmdDecoded& decoded = *found;
         QJsonObject json{
             {"code", code}, {"value", decoded.ValueText}, {"ohms", OhmsOfText(decoded.ValueText)}};
         QString text = code;
@@ -875,6 +885,9 @@ int RunCli(const QStringList& args, std::istream& in, std::ostream& out, std::os
         return ceUsage;
     } catch (const TInputError& e) {
         err << kProgram << ": " << e.Message.toStdString() << '\n';
+        return ceFailed;
+    } catch (const std::exception& e) {
+        err << kProgram << ": " << e.what() << '\n';
         return ceFailed;
     }
 }

@@ -1,8 +1,7 @@
 #include "smd/core/SmdEncode.h"
 
-#include "app/core/NumberText.h"
-
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -96,9 +95,9 @@ TSmdEncoding EncodeEia96(const TDecimal& v) {
 }
 
 TSmdEncoding EncodeTwoFiveTen(const TDecimal& v, double tolerancePercent) {
-    const QString tolerance = FormatNumber(tolerancePercent, '.') + QStringLiteral(" %");
+    // The table's tolerance texts ("2 %") read as numbers.
     const auto standsFor = [&](const TTwoFiveTenValue& entry) {
-        return tolerance == QLatin1String(entry.Tolerance);
+        return std::strtod(entry.Tolerance, nullptr) == tolerancePercent;
     };
     if (std::none_of(TwoFiveTenValues.begin(), TwoFiveTenValues.end(), standsFor))
         return Failed(TEncodeFailure::NoSuchTolerance);
