@@ -242,7 +242,9 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool json,
             one(input);
         } catch (const TInputError& e) {
             ++failed;
-            err << kProgram << ": line " << number << ": " << e.Message.toStdString() << '\n';
+            // One write per message: standard error is unbuffered.
+            err << std::string(kProgram) + ": line " + std::to_string(number) + ": " +
+                       e.Message.toStdString() + '\n';
             if (json)
                 WriteJson(out, {{"input", input}, {"error", e.Message}});
             else
@@ -350,9 +352,9 @@ QJsonObject BandsJson(const TBandSet& set, const TBandsShown& shown) {
 
 int RunBands(const TCommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
     if (ReadsStandardInput(line)) {
+        const QRegularExpression separators(QStringLiteral("[\\s,]+"));
         return RunLines(in, out, err, line.Json, [&](const QString& input) {
-            const QStringList words =
-                input.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+            const QStringList words = input.split(separators, Qt::SkipEmptyParts);
             if (words.size() < 3 || words.size() > 6)
                 throw TInputError{
                     QStringLiteral("%1 colours; a resistor has 3 to 6 bands").arg(words.size())};

@@ -5,7 +5,10 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // Results are written in large blocks; a message on standard error does
+    // not flush them first.
     std::ios::sync_with_stdio(false);
+    std::cerr.tie(nullptr);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
