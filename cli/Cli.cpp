@@ -154,13 +154,13 @@ QString Suggestion(const QString& typed, const std::vector<std::pair<QString, QS
 
 // ------------------------------------------------------------ command line
 
-struct TCommandSpec {
+struct TCommandSyntax {
     const char* Name;
     std::vector<const char*> ValueOptions; // --type 3-digit or --type=3-digit
     std::vector<const char*> Flags;
 };
 
-const std::array<TCommandSpec, 5> kCommands{{
+const std::array<TCommandSyntax, 5> kCommands{{
     {"bands", {}, {}},
     {"smd", {"--type"}, {}},
     {"value", {"--bands", "--tolerance", "--tempco"}, {}},
@@ -169,7 +169,7 @@ const std::array<TCommandSpec, 5> kCommands{{
 }};
 
 struct TCommandLine {
-    const TCommandSpec* Command = nullptr;
+    const TCommandSyntax* Command = nullptr;
     QStringList Arguments;
     std::map<QString, QString> Options; // "" for a flag
     bool Json = false;
@@ -191,13 +191,13 @@ TCommandLine ReadCommandLine(QStringList args) {
     line.Json = args.removeAll(QStringLiteral("--json")) > 0;
     if (args.isEmpty()) throw TUsageError{QStringLiteral("no command given")};
     const QString name = args.takeFirst();
-    for (const TCommandSpec& spec : kCommands)
-        if (name == QLatin1String(spec.Name)) line.Command = &spec;
+    for (const TCommandSyntax& syntax : kCommands)
+        if (name == QLatin1String(syntax.Name)) line.Command = &syntax;
     if (!line.Command) {
         if (name.startsWith('-')) throw TUsageError{"unknown option " + Quoted(name)};
         std::vector<std::pair<QString, QString>> names;
-        for (const TCommandSpec& spec : kCommands)
-            names.emplace_back(QLatin1String(spec.Name), QLatin1String(spec.Name));
+        for (const TCommandSyntax& syntax : kCommands)
+            names.emplace_back(QLatin1String(syntax.Name), QLatin1String(syntax.Name));
         throw TUsageError{"unknown command " + Quoted(name) + Suggestion(name, names)};
     }
     const QString command = QLatin1String(line.Command->Name);

@@ -64,6 +64,13 @@ TEST_F(Cli, PrintsWhatThePagesShow) {
          "E6                       470 Ω\nE12                      470 Ω\n"
          "E24                      470 Ω\nE48                      464 Ω\n"
          "E96                      475 Ω\nE192                     475 Ω\n"},
+        {{"bands", "red", "red", "gold", "--json"},
+         R"({"colors":["Red","Red","Gold"],"ohms":2.2,"series":{"E12":{"ohms":2.2,"value":"2.2 Ω"},)"
+         R"("E192":{"ohms":2.21,"value":"2.21 Ω"},"E24":{"ohms":2.2,"value":"2.2 Ω"},)"
+         R"("E48":{"ohms":2.15,"value":"2.15 Ω"},"E6":{"ohms":2.2,"value":"2.2 Ω"},)"
+         R"("E96":{"ohms":2.21,"value":"2.21 Ω"}},"tempco":"0 ppm/k","tempcoPpm":0,)"
+         R"("tolerance":"20 %","tolerancePercent":20,"value":"2.2 Ω"})"
+         "\n"},
         // Each code in every system where it is valid.
         {{"smd", "472"}, "3-digit  4.7 kΩ\n"},
         {{"smd", "01c"}, "EIA-96  10 kΩ\n"},
