@@ -3,11 +3,13 @@
 #include <QResource>
 #include <QtEndian>
 
+#include <cstdint>
 #include <cstring>
 
 QImage StoredPicture(const QString& name) {
-    // Raw 32-bit rows behind a 12-byte header: copying them is all the work
-    // start-up does, where decoding PNG took most of its time.
+    // Raw 32-bit rows behind a 12-byte header, stored uncompressed in the
+    // program: the picture is used where it lies, and a control that draws on
+    // it gets its own copy when it first writes.
     const QResource resource(QStringLiteral(":/pictures/%1.bwp").arg(name));
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         return {};
@@ -17,8 +19,12 @@ QImage StoredPicture(const QString& name) {
     const auto width = static_cast<int>(qFromLittleEndian<quint32>(data + 4));
     const auto height = static_cast<int>(qFromLittleEndian<quint32>(data + 8));
     if (width <= 0 || height <= 0 || size != 12 + qint64(width) * height * 4) return {};
+    const uchar* pixels = data + 12;
+    if (reinterpret_cast<std::uintptr_t>(pixels) % alignof(quint32) == 0)
+        return QImage(pixels, width, height, width * 4, QImage::Format_RGB32);
+    // Rows that are not word-aligned cannot be drawn in place.
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), data + 12 + qint64(y) * width * 4, size_t(width) * 4);
+        std::memcpy(image.scanLine(y), pixels + qint64(y) * width * 4, size_t(width) * 4);
     return image;
 }

@@ -1,14 +1,23 @@
 // The baselines of the start-up benchmark: the smallest Qt Widgets program
-// that shows a window of Bandwise's size, built once empty and once showing
-// one line of text (which pays for the font system's first start).
+// that shows a window of Bandwise's size, built empty, with one label (which
+// pays for the font system's first start), and with the label plus the fonts
+// the program embeds, registered and set as the program does at start.
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
+#ifdef WITH_FONTS
+#include "app/Fonts.h"
+#endif
+
 int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-#ifdef WITH_TEXT
+#ifdef WITH_FONTS
+    LoadEmbeddedFonts();
+    QApplication::setFont(TahomaFont(11));
+#endif
+#ifdef WITH_LABEL
     QLabel window(QStringLiteral("Bandwise reads resistor markings"));
 #else
     QWidget window;

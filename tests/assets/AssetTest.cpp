@@ -1,6 +1,9 @@
 // The embedded pictures: sizes and the colours the pages rely on.
 #include "app/StoredPicture.h"
 #include <QImage>
+#include <QResource>
+
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,3 +31,17 @@ TEST(Assets, NavigationBarShadesLeftToRight) {
 }
 
 } // namespace
+
+TEST(Assets, PicturesAreUsedInPlaceAndDrawingOnOneLeavesTheStoredOneAlone) {
+    const QResource resource(QStringLiteral(":/pictures/resistor.bwp"));
+    const QImage stored = Asset("resistor");
+    if (reinterpret_cast<std::uintptr_t>(resource.data() + 12) % 4 == 0) {
+        EXPECT_EQ(stored.constBits(), resource.data() + 12);
+    }
+
+    QImage drawing = stored;
+    drawing.setPixel(10, 10, qRgb(1, 2, 3));
+    EXPECT_EQ(drawing.pixel(10, 10), qRgb(1, 2, 3));
+    EXPECT_NE(Asset("resistor").pixel(10, 10), qRgb(1, 2, 3));
+    EXPECT_EQ(Asset("resistor").pixel(10, 10), stored.pixel(10, 10));
+}
