@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-100000}
 sample=${2:-300}
-scripts/deps.sh >/dev/null
+scripts/deps.sh --test >/dev/null # the benchmark tree also builds the X probe of bench/startup.sh
 
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBANDWISE_TESTS=OFF -DBANDWISE_BENCH=ON >/dev/null
