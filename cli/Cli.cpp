@@ -258,6 +258,14 @@ bool ReadsStandardInput(const TCommandLine& line) {
     return line.Arguments == QStringList{QStringLiteral("-")};
 }
 
+TTypedResistance ReadTypedValue(const QString& text) {
+    const auto typed = ReadResistance(text);
+    if (!typed)
+        throw TInputError{Quoted(text) +
+                          " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};
+    return *typed;
+}
+
 // ------------------------------------------------------------------ bands
 
 constexpr std::array<const char*, kSeriesCount> kSeriesNames{"E6",  "E12", "E24",
@@ -485,14 +493,6 @@ int RunSmd(const TCommandLine& line, std::istream& in, std::ostream& out, std::o
 }
 
 // ------------------------------------------------------------------ value
-
-TDecimal ReadValue(const QString& text) {
-    const auto typed = ReadResistance(text);
-    if (!typed)
-        throw TInputError{Quoted(text) +
-                          " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};
-    return ExactOhms(*typed);
-}
 
 // digits × 10^exponent; exact for the integers of one decade, and a tie
 // between two of them (475.5 between 464 and 487) stays a tie.
@@ -766,7 +766,7 @@ TValueRequest ReadValueRequest(const TCommandLine& line, std::vector<int>& bandC
         if (bandCounts != std::vector<int>{3, 4, 5, 6} && bandCounts != std::vector<int>{6})
             throw TUsageError{QStringLiteral("only 6 bands carry a temperature coefficient")};
     }
-    request.Ohms = ReadValue(line.Arguments.front());
+    request.Ohms = ExactOhms(ReadTypedValue(line.Arguments.front()));
     return request;
 }
 
@@ -811,12 +811,9 @@ int RunTotal(const TCommandLine& line, std::ostream& out) {
     std::array<double, 2> ohms{};
     for (size_t i = 0; i < 2; ++i) {
         const QString& text = line.Arguments[static_cast<qsizetype>(i)];
-        const auto typed = ReadResistance(text);
-        if (!typed)
-            throw TInputError{Quoted(text) +
-                              " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};
+        const TTypedResistance typed = ReadTypedValue(text);
         try {
-            ohms[i] = ToOhms(typed->Number, typed->Unit);
+            ohms[i] = ToOhms(typed.Number, typed.Unit);
         } catch (const std::runtime_error&) {
             throw TInputError{Quoted(text) + " is beyond the range of a double"};
         }
