@@ -26,7 +26,9 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/bandwise ./usr/share/applications/bandwise.desktop \
             ./usr/share/metainfo/io.github.corvane.Bandwise.metainfo.xml \
             ./usr/share/icons/hicolor/16x16/apps/bandwise.png \
-            ./usr/share/icons/hicolor/256x256/apps/bandwise.png; do
+            ./usr/share/icons/hicolor/256x256/apps/bandwise.png \
+            ./usr/bin/bandwise-cli ./usr/share/man/man1/bandwise-cli.1.gz \
+            ./usr/share/bash-completion/completions/bandwise-cli; do
   grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done
 echo "package $(basename "$deb") complete"
