@@ -1,0 +1,155 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace BandwiseCli {
+
+const char* const kShortUsage = "Usage: bandwise-cli [--json] bands|smd|value|total|name "
+                                "ARGUMENTS...\nTry 'bandwise-cli --help' for more.\n";
+
+const char* const kHelp = R"(Usage: bandwise-cli [--json] COMMAND ARGUMENTS...
+Reads resistor markings in the terminal, with the rules of the Bandwise window.
+
+Commands:
+  bands COLOUR...          the value, tolerance, temperature coefficient and
+                           nearest E6 to E192 values of 3 to 6 colour bands;
+                           colours by name in any letter case (black brown red
+                           orange yellow green blue violet gray white gold
+                           silver) or by code, 1 (black) to 12 (silver)
+  smd CODE [--type TYPE]   the value of an SMD code; TYPE is 3-digit, 4-digit,
+                           eia-96 or 2-5-10; without it, every code system in
+                           which the code is valid
+  value VALUE [--bands 3|4|5|6] [--tolerance PERCENT] [--tempco PPM]
+                           the colour bands and SMD codes that mark a value;
+                           defaults: 5 % (gold) for 4 bands, 1 % (brown) for 5
+                           and 6 bands and for 2,5,10% codes 2 %; 100 ppm/K
+                           (brown) for 6 bands
+  total VALUE VALUE [--series|--parallel]
+                           two resistors in series (the default) or in parallel
+  name RED GREEN BLUE      the band colour a pixel of these channels (0 to 255)
+                           looks like, or "-"
+
+  'bands -' and 'smd -' read one input per line from standard input and print
+  one line for each; a line that cannot be read prints "Error" and its message
+  goes to standard error.
+
+Values: 4700, 4.7k, 4k7, 4K7, 4R7, 0R47, 2M2, 1G, 470m, "4.7 kΩ"; m is milli,
+k kilo, M mega, G giga; a point or your decimal separator.
+
+Options:
+  --json      one JSON object (one per line with '-'): values in ohms as
+              numbers, and the texts the window shows
+  --help      print this help and exit
+  --version   print the version and exit
+
+Exit status: 0 done, 1 an input could not be read, 2 a wrong command line.
+)";
+
+namespace {
+
+// Edits (insert, delete, replace, swap two neighbours) from a to b.
+int EditDistance(const QString& a, const QString& b) {
+    const qsizetype m = a.size(), n = b.size();
+    std::vector<std::vector<int>> d(static_cast<size_t>(m + 1), std::vector<int>(n + 1));
+    for (qsizetype i = 0; i <= m; ++i)
+        d[i][0] = static_cast<int>(i);
+    for (qsizetype j = 0; j <= n; ++j)
+        d[0][j] = static_cast<int>(j);
+    for (qsizetype i = 1; i <= m; ++i) {
+        for (qsizetype j = 1; j <= n; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[m][n];
+}
+
+const std::array<TCommandSyntax, 5> kCommands{{
+    {"bands", {}, {}},
+    {"smd", {"--type"}, {}},
+    {"value", {"--bands", "--tolerance", "--tempco"}, {}},
+    {"total", {}, {"--series", "--parallel"}},
+    {"name", {}, {}},
+}};
+
+bool Contains(const std::vector<const char*>& names, const QString& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* n) { return name == QLatin1String(n); });
+}
+
+} // namespace
+
+QString Quoted(const QString& text) {
+    return '\'' + text + '\'';
+}
+
+QString Suggestion(const QString& typed, const std::vector<std::pair<QString, QString>>& words) {
+    const QString word = typed.toLower();
+    int best = 3;
+    QString suggested;
+    for (const auto& [spelling, meaning] : words) {
+        const int distance = EditDistance(word, spelling);
+        if (distance < best && distance < spelling.size()) {
+            best = distance;
+            suggested = meaning;
+        }
+    }
+    return suggested.isEmpty() ? QString() : " (did you mean " + suggested + "?)";
+}
+
+TCommandLine ReadCommandLine(QStringList args) {
+    TCommandLine line;
+    line.Json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (args.isEmpty()) throw TUsageError{QStringLiteral("no command given")};
+    const QString name = args.takeFirst();
+    for (const TCommandSyntax& syntax : kCommands)
+        if (name == QLatin1String(syntax.Name)) line.Command = &syntax;
+    if (!line.Command) {
+        if (name.startsWith('-')) throw TUsageError{"unknown option " + Quoted(name)};
+        std::vector<std::pair<QString, QString>> names;
+        for (const TCommandSyntax& syntax : kCommands)
+            names.emplace_back(QLatin1String(syntax.Name), QLatin1String(syntax.Name));
+        throw TUsageError{"unknown command " + Quoted(name) + Suggestion(name, names)};
+    }
+    const QString command = QLatin1String(line.Command->Name);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (!arg.startsWith(QLatin1String("--"))) {
+            line.Arguments << arg;
+            continue;
+        }
+        const qsizetype equals = arg.indexOf('=');
+        const QString option = equals < 0 ? arg : arg.left(equals);
+        if (Contains(line.Command->Flags, option)) {
+            if (equals >= 0) throw TUsageError{Quoted(option) + " takes no value"};
+            line.Options[option] = QString();
+        } else if (Contains(line.Command->ValueOptions, option)) {
+            if (equals >= 0) {
+                line.Options[option] = arg.mid(equals + 1);
+            } else {
+                if (i + 1 >= args.size()) throw TUsageError{Quoted(option) + " needs a value"};
+                line.Options[option] = args[++i];
+            }
+        } else {
+            throw TUsageError{"unknown option " + Quoted(option) + " for " + command};
+        }
+    }
+    return line;
+}
+
+bool ReadsStandardInput(const TCommandLine& line) {
+    return line.Arguments == QStringList{QStringLiteral("-")};
+}
+
+TTypedResistance ReadTypedValue(const QString& text) {
+    const auto typed = ReadResistance(text);
+    if (!typed)
+        throw TInputError{Quoted(text) +
+                          " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};
+    return *typed;
+}
+
+} // namespace BandwiseCli
