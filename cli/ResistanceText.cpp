@@ -45,8 +45,7 @@ std::optional<double> ReadNumberText(const QString& text) {
 
 std::optional<TTypedResistance> ReadResistance(const QString& text) {
     QString s = text.trimmed();
-    for (const QString& word :
-         {QStringLiteral("Ω"), QStringLiteral("ohms"), QStringLiteral("ohm")}) {
+    for (const QString& word : {UnitSymbol(ouOhm), QStringLiteral("ohms"), QStringLiteral("ohm")}) {
         if (s.endsWith(word, Qt::CaseInsensitive)) {
             s.chop(word.size());
             s = s.trimmed();
