@@ -1,7 +1,7 @@
 // Color Code page: picking bands, the band-count switch, the drawing, the
 // results and saving the drawing.
 #include "app/TForm3.h"
-#include "app/core/SavePicture.h"
+#include "app/core/PictureFile.h"
 #include "app/platform/Platform.h"
 #include "bands/BandPickers.h"
 #include "bands/core/BandDrawing.h"

@@ -7,7 +7,7 @@
 #include "alloc_meter.h"
 
 #include "app/TForm3.h"
-#include "app/core/SavePicture.h"
+#include "app/core/PictureFile.h"
 #include "app/platform/Platform.h"
 
 #include <QApplication>

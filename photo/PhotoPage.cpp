@@ -137,10 +137,11 @@ void TForm3::Button7Click() {
     const QString upper = AsciiUpper(path);
     // A picture that fails to load throws before it replaces anything.
     if (upper.contains(QLatin1String(".BMP"))) {
+        // Read once: both controls share the decoded pixels, and a copy
+        // written to later detaches, as a second reading would have been.
         const TLoadedPicture file = LoadPictureFile(path);
         Image10->SetPicture(file.Image, file.BitsPerPixel);
-        const TLoadedPicture shown = LoadPictureFile(path);
-        Image11->SetPicture(shown.Image, shown.BitsPerPixel);
+        Image11->SetPicture(file.Image, file.BitsPerPixel);
     }
     if (upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"))) {
         const TLoadedPicture file = LoadPictureFile(path);

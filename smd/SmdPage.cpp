@@ -2,7 +2,7 @@
 #include "app/Fonts.h"
 #include "app/StoredPicture.h"
 #include "app/TForm3.h"
-#include "app/core/SavePicture.h"
+#include "app/core/PictureFile.h"
 #include "app/platform/Platform.h"
 #include "smd/core/SmdDecode.h"
 

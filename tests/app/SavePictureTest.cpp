@@ -1,4 +1,4 @@
-#include "app/core/SavePicture.h"
+#include "app/core/PictureFile.h"
 
 #include <QFile>
 #include <QFileInfo>
