@@ -12,6 +12,7 @@
 #include <thread>
 
 int main(int argc, char** argv) {
+    Platform::IgnoreFileSizeSignal();
     TApplication::DisableScaling();
     // Qt aborts with a long text when no display is reachable; say it in one line.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
