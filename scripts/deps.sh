@@ -3,7 +3,7 @@
 # Only missing packages are installed, so a second run costs a dpkg query.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6network6
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libcurl4-openssl-dev
             libjpeg62-turbo-dev libgl1-mesa-dev libxkbcommon-dev
             fonts-crosextra-carlito fonts-wine)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils xdotool
