@@ -116,43 +116,58 @@ namespace {
 // coefficients), so at least 2 bits a block. A progressive file codes each
 // block's DC in the first DC scan of its component (one code: at least
 // 1 bit a block), while its AC scans can pass over up to 32767 blocks with a
-// single end-of-band code, so only the DC scans are counted.
+// single end-of-band code, so only the DC scans are counted. Edge blocks of
+// interleaved scans and the markers between scans only add to the data, so
+// the bound holds for every whole file.
 //
-// The arithmetic coder can code a near-certain decision in far less than a
-// bit. Its smallest probability estimate is 1/2^15 of the smallest interval,
-// so it emits at least one bit per 2^15 decisions, and every block takes at
-// least one decision (two in a sequential scan): a loose bound, kept for the
-// absurd cases.
-//
-// Edge blocks of interleaved scans and the markers between scans only add
-// to the data, so the bound holds for every whole file.
+// Arithmetic coding has no such bound: the coder may drop the zero bytes at
+// the end of its data (the decoder reads zeros past the end), and a flat
+// 100-megapixel picture codes in a few bytes. Those files are bounded by the
+// picture size and scan limits alone.
 qint64 LeastCodedBits(const bw_jpeg_info& info) {
-    const qint64 perBlock = info.progressive ? 1 : 2;
-    const qint64 bits = info.blocks * perBlock;
-    return info.arithmetic ? bits >> 15 : bits;
+    if (info.arithmetic) return 0;
+    return info.blocks * (info.progressive ? 1 : 2);
 }
 
-// Counts the scans of a multi-scan file, from the coded data of its first
-// scan on, and stops counting past `stopAfter`. In coded data a 0xFF byte is
-// followed by 0x00 (a stuffed byte), a restart marker or more 0xFF fill;
-// anything else is a marker, and markers other than those two kinds carry
+// The scans of a multi-scan file and the work they ask for: each scan is a
+// pass over the blocks of the components it names. Read from the coded data
+// of the first scan on; stops once `stopAfter` scans are seen. In coded data
+// a 0xFF byte is followed by 0x00 (a stuffed byte), a restart marker or more
+// 0xFF fill; anything else is a marker, and markers other than those carry
 // their own length.
-int CountScans(const TOpenFile& file, qint64 firstScanData, int stopAfter) {
-    TByteReader in(file, firstScanData);
+struct ScanWork {
     int scans = 1;
+    qint64 blockPasses = 0; // blocks decoded over all scans
+};
+
+ScanWork CountScans(const TOpenFile& file, const bw_jpeg_info& info, int stopAfter) {
+    TByteReader in(file, info.scan_data_start);
+    ScanWork work;
+    work.blockPasses = info.first_scan_blocks;
     std::uint8_t code = 0, high = 0, low = 0;
     while (in.SkipPast(0xFF)) {
         do
-            if (!in.Next(code)) return scans;
+            if (!in.Next(code)) return work;
         while (code == 0xFF);
         if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
-        if (code == 0xD9) return scans; // end of picture
-        if (code == 0xDA && ++scans > stopAfter) return scans;
-        if (!in.Next(high) || !in.Next(low)) return scans;
-        const qint64 length = qint64(high) << 8 | low;
-        if (length < 2 || !in.Skip(length - 2)) return scans;
+        if (code == 0xD9) return work; // end of picture
+        if (!in.Next(high) || !in.Next(low)) return work;
+        qint64 length = (qint64(high) << 8 | low) - 2;
+        if (length < 0) return work;
+        if (code == 0xDA) {
+            if (++work.scans > stopAfter) return work;
+            std::uint8_t count = 0, id = 0, tables = 0;
+            if (!in.Next(count)) return work;
+            for (int c = 0; c < count && c < 4; ++c) {
+                if (!in.Next(id) || !in.Next(tables)) return work;
+                for (int k = 0; k < info.components; ++k)
+                    if (info.component_id[k] == id) work.blockPasses += info.component_blocks[k];
+            }
+            length -= 1 + 2 * std::min<int>(count, 4);
+        }
+        if (length < 0 || !in.Skip(length)) return work;
     }
-    return scans;
+    return work;
 }
 
 struct DecoderCloser {
@@ -170,8 +185,8 @@ TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits) {
     CheckPictureSize(info.width, info.height, limits);
 
     // Refused before anything is allocated: a file too small to hold the
-    // picture it claims, and one with more scans than allowed (each costs a
-    // pass over the picture).
+    // picture it claims, and one whose scans ask for more passes over the
+    // picture than allowed.
     const qint64 codedBytes = file.size - info.scan_data_start;
     if (codedBytes <= 0) Refuse(QStringLiteral("the file ends before its pixel data"));
     const qint64 leastBytes = (LeastCodedBits(info) + 7) / 8;
@@ -182,11 +197,18 @@ TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits) {
                    .arg(info.height)
                    .arg(leastBytes)
                    .arg(codedBytes));
-    if (info.multi_scan &&
-        CountScans(file, info.scan_data_start, limits.MaxScans) > limits.MaxScans)
-        Refuse(QStringLiteral("the file holds more than %1 scans, more than any real picture "
-                              "needs")
-                   .arg(limits.MaxScans));
+    if (info.multi_scan) {
+        const ScanWork work = CountScans(file, info, limits.MaxScans);
+        if (work.scans > limits.MaxScans)
+            Refuse(QStringLiteral("the file holds more than %1 scans, more than any real "
+                                  "picture needs")
+                       .arg(limits.MaxScans));
+        if (work.blockPasses > limits.MaxScanPasses * info.blocks)
+            Refuse(QStringLiteral("its scans would pass over the picture %1 times, more than "
+                                  "the %2 any real picture needs")
+                       .arg(double(work.blockPasses) / double(info.blocks), 0, 'f', 1)
+                       .arg(limits.MaxScanPasses));
+    }
 
     // Decoded straight into the picture the page shows: no second copy.
     TLoadedPicture result{AllocatePicture(info.width, info.height), info.bits_per_pixel, false};

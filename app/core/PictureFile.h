@@ -26,6 +26,7 @@ struct TPictureLimits {
     qint64 MaxPixels = 0;       // width x height
     qint64 MaxFileBytes = 0;    // larger files are refused before they are read
     int MaxScans = 0;           // a JPEG's scans (progressive files have several)
+    qint64 MaxScanPasses = 0;   // the blocks all scans decode, in passes over the picture
     long MaxJpegWorkMemory = 0; // libjpeg's whole-picture buffers, in bytes
 };
 

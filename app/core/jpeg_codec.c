@@ -282,9 +282,19 @@ static int bw_read_header(bw_jpeg_decoder* d, bw_jpeg_info* info) {
     info->progressive = d->cinfo.progressive_mode;
     info->multi_scan = jpeg_has_multiple_scans(&d->cinfo);
     info->blocks = 0;
-    for (int c = 0; c < d->cinfo.num_components; ++c)
-        info->blocks += (long long)d->cinfo.comp_info[c].width_in_blocks *
-                        (long long)d->cinfo.comp_info[c].height_in_blocks;
+    info->components = d->cinfo.num_components;
+    for (int c = 0; c < d->cinfo.num_components; ++c) {
+        const jpeg_component_info* component = &d->cinfo.comp_info[c];
+        const long long blocks =
+            (long long)component->width_in_blocks * (long long)component->height_in_blocks;
+        info->blocks += blocks;
+        info->component_id[c] = component->component_id;
+        info->component_blocks[c] = blocks;
+    }
+    info->first_scan_blocks = 0;
+    for (int c = 0; c < d->cinfo.comps_in_scan; ++c)
+        info->first_scan_blocks += (long long)d->cinfo.cur_comp_info[c]->width_in_blocks *
+                                   (long long)d->cinfo.cur_comp_info[c]->height_in_blocks;
     info->scan_data_start = d->src.offset - (long long)d->src.pub.bytes_in_buffer;
     if (d->src.hit_eof) info->scan_data_start = d->src.file_size;
     return 0;

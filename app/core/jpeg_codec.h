@@ -30,6 +30,10 @@ typedef struct {
     int multi_scan;            /* more than one scan: decoded through whole-picture buffers */
     long long blocks;          /* 8 x 8 blocks of all components together */
     long long scan_data_start; /* file offset of the first scan's coded data */
+    int components;            /* and for each: */
+    int component_id[4];       /* its identifier in scan headers */
+    long long component_blocks[4];
+    long long first_scan_blocks; /* blocks the first scan covers */
 } bw_jpeg_info;
 
 typedef struct {

@@ -11,8 +11,10 @@
 // - 512 MB of file: a 100-megapixel BMP of 32 bits a pixel is 400 MB, and a
 //   JPEG of that many pixels is far smaller; larger files are refused before
 //   a byte is read.
-// - 100 scans of a JPEG: a real progressive file has about ten; each scan is
-//   a pass over the picture, and the scans are counted before decoding.
+// - 100 scans of a JPEG, which together decode the picture's blocks at most
+//   16 times over: each scan is a pass over its components, and libjpeg's
+//   progressions take 5 to 6 passes (10 scans for colour, 18 for CMYK). Both
+//   are counted before decoding.
 // - 512 MB of libjpeg's whole-picture buffers (2 bytes a coefficient, held
 //   for files of several scans): a 100-megapixel picture of four full-size
 //   components would need 800 MB, so the cap binds inside the size limits.
@@ -21,6 +23,7 @@ inline constexpr TPictureLimits kPhotoLimits{
     .MaxPixels = 100'000'000,
     .MaxFileBytes = 512LL << 20,
     .MaxScans = 100,
+    .MaxScanPasses = 16,
     .MaxJpegWorkMemory = 512L << 20,
 };
 

@@ -276,6 +276,9 @@ TEST_F(Loader, RefusesWithAMessageNamingTheFile) {
         {"wide.bmp", WithHeaderField(bmp, 18, 30001), "30000 pixels"},
         {"huge.bmp", WithHeaderField(WithHeaderField(bmp, 18, 12000), 22, 12000), "100 megapixels"},
         {"scans.jpg", JpegFile(QuadrantPicture(16, 16), bw_fixture_rgb, 2), "more than 100 scans"},
+        // 64 scans of one component: 64 passes over the picture.
+        {"passes.jpg", JpegFile(QuadrantPicture(16, 16), bw_fixture_gray, 2),
+         "pass over the picture 64.0 times"},
         {"photo.png", jpeg, "only .jpg, .jpeg and .bmp"},
     };
     for (const Case& c : cases) {
@@ -336,6 +339,13 @@ TEST_F(Loader, JpegTooSmallForItsPictureIsRefused) {
         const QString message = Refusal(Write(c.name, Cut(whole, start + c.leastBytes - 1)));
         EXPECT_TRUE(message.contains("too small for its picture")) << message.toStdString();
     }
+
+    // Arithmetic coding has no such bound: a flat picture codes in a few bytes.
+    const QByteArray arithmetic =
+        FlatJpeg(2000, 1600, blue, bw_fixture_rgb, JpegCoding{.arithmetic = 1});
+    EXPECT_LT(arithmetic.size() - ScanDataStart(arithmetic), 100);
+    EXPECT_TRUE(
+        Near(LoadPictureFile(Write("arithmetic.jpg", arithmetic)).Image.pixel(5, 5), blue, 3));
 
     // A flat 100-megapixel photo is small, and loads.
     const TLoadedPicture large =
