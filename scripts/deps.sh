@@ -8,7 +8,7 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libcurl4-o
             fonts-crosextra-carlito fonts-wine)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils xdotool
            dbus dbus-x11 at-spi2-core python3-pyatspi imagemagick
-           desktop-file-utils appstream clang-format)
+           desktop-file-utils appstream clang-format dpkg-dev libjpeg-turbo-progs)
 
 wanted=("${build_pkgs[@]}")
 if [ "${1:-}" = "--test" ]; then wanted+=("${test_pkgs[@]}"); fi
