@@ -393,6 +393,31 @@ int LoadWhileTheFileIsCut(const QString& path) {
     return result;
 }
 
+// What a file may cost besides its picture is capped: a file larger than the
+// limit is refused before a byte is read (here a sparse file that costs no
+// disk), and libjpeg's whole-picture buffers for multi-scan files are held to
+// their cap.
+TEST_F(Loader, FileSizeAndWorkingMemoryAreCapped) {
+    const QString sparse = Write("sparse.jpg", QByteArray::fromHex("FFD8"));
+    ASSERT_TRUE(QFile::resize(sparse, kPhotoLimits.MaxFileBytes + 1));
+    EXPECT_TRUE(Refusal(sparse).contains("larger than 512 MB are not opened"));
+
+    // Four full-size components of 1000 x 1000: 8 MB of coefficients.
+    const QByteArray cmyk = JpegFile(QuadrantPicture(1000, 1000), bw_fixture_cmyk_adobe,
+                                     JpegCoding{.progressive = 1, .hSamp = 1, .vSamp = 1});
+    const QString path = Write("cmyk.jpg", cmyk);
+    EXPECT_NO_THROW(LoadPictureFile(path));
+    TPictureLimits small = kPhotoLimits;
+    small.MaxJpegWorkMemory = 4L << 20;
+    try {
+        LoadPictureFile(path, small);
+        ADD_FAILURE() << "loaded within a 4 MB cap";
+    } catch (const TPictureFileError& e) {
+        EXPECT_TRUE(QString(e.what()).contains("more working memory than the 4 MB allowed"))
+            << e.what();
+    }
+}
+
 // Another program may cut a file short while it is read; the reader then
 // finds it damaged, and the program lives on (a mapped file would end it
 // with SIGBUS at the first page past the new end).
