@@ -336,10 +336,32 @@ int main(int argc, char** argv) {
             ratio, peak, ratio <= 1.3 && peak <= 1.5 ? "" : "  ** goal missed **");
         met = met && ratio <= 1.3 && peak <= 1.5;
     }
+    {
+        // A BMP is read once: it costs its picture, like a JPEG.
+        const QString path = dir.filePath(QStringLiteral("photo-6000x4000.bmp"));
+        if (!WriteBytes(path, EncodeBmp24(MakePicture(6000, 4000)))) return 1;
+        std::vector<double> pageMs, pagePeak;
+        for (int i = 0; i < runs; ++i) {
+            const Measure b = PageLoad(form, path);
+            pageMs.push_back(b.ms), pagePeak.push_back(b.peakBytes);
+        }
+        const double peak =
+            *std::max_element(pagePeak.begin(), pagePeak.end()) / (6000.0 * 4000 * 3);
+        std::printf("24 MP BMP (6000 x 4000, %.1f MB file), median of %d runs:\n",
+                    double(QFile(path).size()) / 1e6, runs);
+        std::printf("  (b) page load up to Image11's bitmap  %8.1f ms   peak heap %6.1f MB = %.2f "
+                    "x 24-bit pixels (goal <= 1.50)%s\n",
+                    Median(pageMs), peak * 6000 * 4000 * 3 / 1e6, peak,
+                    peak <= 1.5 ? "" : "  ** goal missed **");
+        met = met && peak <= 1.5;
+        QFile::remove(path);
+    }
     if (messages || errors)
         std::printf("unexpected: %d messages, %d error reports (last: %s)\n", messages, errors,
                     qPrintable(lastError));
     const bool normalMet = met && !messages && !errors;
+    std::printf("(b) asks for huge pages for its picture (MADV_HUGEPAGE), which saves most page "
+                "faults where the system grants them; (a) takes plain malloc'd memory.\n");
 
     std::printf("\nHostile files through the same path, median of 3 runs (goal: refused or "
                 "shown within 0.5 s and 1.5 x the 24-bit size of the picture claimed):\n");
