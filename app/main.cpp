@@ -12,6 +12,7 @@
 #include <thread>
 
 int main(int argc, char** argv) {
+    Platform::IgnoreFileSizeSignal();
     const QString problem = TApplication::PrepareDisplay();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());

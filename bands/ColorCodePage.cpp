@@ -2,7 +2,7 @@
 
 #include "app/Fonts.h"
 #include "app/ResultField.h"
-#include "app/core/SavePicture.h"
+#include "app/core/PictureFile.h"
 #include "app/platform/Platform.h"
 #include "bands/core/BandDrawing.h"
 

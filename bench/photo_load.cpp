@@ -1,20 +1,29 @@
-// Photo loading benchmark: for a 12 MP and a 24 MP colour JPEG, times a plain
+// Photo loading benchmark, in two parts.
+//
+// Normal photos: for a 12 MP and a 24 MP colour JPEG, times a plain
 // libjpeg-turbo decode into memory (a) against the Picture Analyzer page's
 // whole "Load" path up to the bitmap that Image11 shows (b), and measures the
 // heap that (b) needs on top of what the program held before, against the
 // size of the picture's 24-bit pixels.
 // Goals: b/a <= 1.3 and peak(b) <= 1.5 x the 24-bit pixels.
+//
+// Hostile files: small files that claim large pictures, files with absurd
+// scan counts, a huge sparse file. Each goes through the same "Load" path and
+// must be refused or shown within 0.5 s and 1.5 x the 24-bit size of the
+// picture it claims in extra heap.
 #include "alloc_meter.h"
 
-#include "app/core/SavePicture.h"
+#include "app/core/PictureFile.h"
 #include "app/platform/Controls.h"
 #include "app/platform/Platform.h"
 #include "photo/PhotoPage.h"
+#include "tests/photo/jpeg_fixture.h"
 #include "tests/support/TestAccess.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <jpeglib.h>
 
@@ -23,7 +32,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +120,167 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// ---- hostile files ------------------------------------------------------------
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void Put16(QByteArray& b, qsizetype at, quint16 v) {
+    qToLittleEndian(v, b.data() + at);
+}
+void Put32(QByteArray& b, qsizetype at, quint32 v) {
+    qToLittleEndian(v, b.data() + at);
+}
+
+// A BMP header claiming the size, bits and compression given, with
+// `dataBytes` bytes of zeros (or `data`) after it.
+QByteArray BmpClaiming(int width, int height, int bits, int compression, QByteArray data) {
+    const int palette = bits <= 8 ? (4 << bits) : 0;
+    QByteArray b(54 + palette, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 10, quint32(54 + palette));
+    Put32(b, 14, 40);
+    Put32(b, 18, quint32(width));
+    Put32(b, 22, quint32(height));
+    Put16(b, 26, 1);
+    Put16(b, 28, quint16(bits));
+    Put32(b, 30, quint32(compression));
+    b += data;
+    Put32(b, 2, quint32(b.size()));
+    return b;
+}
+
+// A JPEG of one flat colour (or of a small gradient), from the test fixtures' encoder.
+QByteArray Jpeg(int width, int height, int kind, bw_fixture_options options, bool flat) {
+    const int components = kind == bw_fixture_rgb ? 3 : kind == bw_fixture_gray ? 1 : 4;
+    std::vector<unsigned char> pixels(std::size_t(width) * (flat ? 1 : height) * components);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = flat ? 90 : (unsigned char)(i * 7 / 3);
+    options.one_row = flat;
+    unsigned long size = 0;
+    unsigned char* data = bw_fixture_jpeg(pixels.data(), width, height, kind, &options, &size);
+    if (!data) std::abort();
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::free(data);
+    return bytes;
+}
+
+// The same JPEG claiming another size in its frame header.
+QByteArray Claiming(QByteArray jpeg, int width, int height) {
+    for (qsizetype i = 0; i + 9 < jpeg.size(); ++i)
+        if (uchar(jpeg[i]) == 0xFF && (uchar(jpeg[i + 1]) & 0xF0) == 0xC0 &&
+            uchar(jpeg[i + 1]) != 0xC4 && uchar(jpeg[i + 1]) != 0xC8 &&
+            uchar(jpeg[i + 1]) != 0xCC) {
+            qToBigEndian(quint16(height), jpeg.data() + i + 5);
+            qToBigEndian(quint16(width), jpeg.data() + i + 7);
+            return jpeg;
+        }
+    std::abort();
+}
+
+// Splits a JPEG into its header (up to the end of its frame header) and its
+// scans, each with the tables before it; the final EOI is left out.
+std::vector<QByteArray> Scans(const QByteArray& jpeg) {
+    auto at = [&](qsizetype k) { return uchar(jpeg[k]); };
+    std::vector<qsizetype> cuts; // the header's end, then each scan's end
+    qsizetype i = 2;
+    while (i + 3 < jpeg.size()) {
+        if (at(i) != 0xFF || at(i + 1) == 0xFF) {
+            ++i;
+            continue;
+        }
+        const uchar code = at(i + 1);
+        if (code == 0xD9) break;
+        const qsizetype next = i + 2 + qFromBigEndian<quint16>(jpeg.constData() + i + 2);
+        const bool frame = (code & 0xF0) == 0xC0 && code != 0xC4 && code != 0xC8 && code != 0xCC;
+        if (frame) cuts.push_back(next);
+        i = next;
+        if (code != 0xDA) continue;
+        while (i + 1 < jpeg.size() && !(at(i) == 0xFF && at(i + 1) != 0x00 && at(i + 1) != 0xFF &&
+                                        (at(i + 1) < 0xD0 || at(i + 1) > 0xD7)))
+            ++i;
+        cuts.push_back(i);
+    }
+    std::vector<QByteArray> parts{jpeg.left(cuts[0])};
+    for (std::size_t k = 1; k < cuts.size(); ++k)
+        parts.push_back(jpeg.mid(cuts[k - 1], cuts[k] - cuts[k - 1]));
+    return parts;
+}
+
+struct Hostile {
+    const char* what;
+    QString path;
+    double width, height; // the picture the file claims
+    bool goal = true;     // false: a residual cost, measured but not held to the goal
+};
+
+std::vector<Hostile> MakeHostileFiles(const QTemporaryDir& dir) {
+    std::vector<Hostile> files;
+    bool goal = true;
+    auto add = [&](const char* what, const char* name, const QByteArray& bytes, int w, int h) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        if (!WriteBytes(path, bytes)) std::abort();
+        files.push_back({what, path, double(w), double(h), goal});
+    };
+    // The files of the issue that set the goal.
+    add("70-byte BMP claiming 10000 x 10000 x 32 bits", "claim.bmp",
+        BmpClaiming(10000, 10000, 32, 0, QByteArray(16, '\0')), 10000, 10000);
+    add("450 KB BMP claiming 20000 x 4000 x 24 bits", "short.bmp",
+        BmpClaiming(20000, 4000, 24, 0, QByteArray(450 * 1024, '\x40')), 20000, 4000);
+    bw_fixture_options plain{};
+    add("small JPEG claiming 10000 x 10000", "claim.jpg",
+        Claiming(Jpeg(16, 16, bw_fixture_rgb, plain, true), 10000, 10000), 10000, 10000);
+    bw_fixture_options progressive{};
+    progressive.progressive = 1;
+    add("8 KB progressive CMYK JPEG claiming 10000 x 10000", "cmyk.jpg",
+        Claiming(Jpeg(64, 64, bw_fixture_cmyk_adobe, progressive, false), 10000, 10000), 10000,
+        10000);
+    // A flat 10000 x 10000 grey progressive file; one of its AC scans is
+    // repeated (each repetition is a pass over the whole picture).
+    bw_fixture_options flat{};
+    flat.progressive = 1;
+    flat.optimize = 1;
+    const std::vector<QByteArray> parts = Scans(Jpeg(10000, 10000, bw_fixture_gray, flat, true));
+    auto repeated = [&](int scans) {
+        QByteArray file = parts[0] + parts[1];
+        for (int s = 1; s < scans; ++s)
+            file += parts[2];
+        return file + QByteArray::fromHex("FFD9");
+    };
+    add("progressive JPEG of 5000 scans, 10000 x 10000", "scans.jpg", repeated(5000), 10000, 10000);
+    {
+        const QString path = dir.filePath("sparse.jpg");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("\xFF\xD8", 2) != 2 ||
+            !file.resize(4LL << 30))
+            std::abort();
+        files.push_back({"4 GB sparse file: a JPEG SOI and zeros", path, 0, 0, true});
+    }
+
+    // Files within every limit that cost what a picture of their size costs.
+    goal = false;
+    add("progressive JPEG of 16 passes (the limit), 10000 x 10000", "passes.jpg", repeated(16),
+        10000, 10000);
+    {
+        QByteArray rle; // 10000 x 10000 of nothing but moves up, then the end mark
+        for (int y = 0; y < 10000; y += 250)
+            rle += QByteArray::fromHex("000200FA");
+        rle += QByteArray::fromHex("0001");
+        add("RLE8 BMP of moves only, 10000 x 10000", "moves.bmp",
+            BmpClaiming(10000, 10000, 8, 1, rle), 10000, 10000);
+    }
+    bw_fixture_options arithmetic{};
+    arithmetic.arithmetic = 1;
+    add("arithmetic-coded flat JPEG, 10000 x 10000 (whole)", "arith.jpg",
+        Jpeg(10000, 10000, bw_fixture_rgb, arithmetic, true), 10000, 10000);
+    add("arithmetic-coded JPEG claiming 10000 x 10000 (cut)", "arith-claim.jpg",
+        Claiming(Jpeg(16, 16, bw_fixture_rgb, arithmetic, true), 10000, 10000), 10000, 10000);
+    return files;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +288,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     int messages = 0, errors = 0;
+    QString lastError;
     QString dialogAnswer;
     const Platform::ScopedHooks hooks({
         .message =
@@ -125,9 +299,10 @@ int main(int argc, char** argv) {
         .errorReport =
             [&](const QString& text) {
                 ++errors;
-                std::fprintf(stderr, "error: %s\n", qPrintable(text));
+                lastError = text;
             },
-        .fileDialog = [&](const TFileDialog&) { return dialogAnswer; },
+        .documentsFolder = [&] { return dir.filePath("Documents"); },
+        .fileDialog = [&](TFileDialog&) { return dialogAnswer; },
     });
     TImage colors(nullptr);
     TFileDialog openDialog;
@@ -171,7 +346,62 @@ int main(int argc, char** argv) {
             ratio, peak, ratio <= 1.3 && peak <= 1.5 ? "" : "  ** goal missed **");
         met = met && ratio <= 1.3 && peak <= 1.5;
     }
+    {
+        // A BMP is read once: it costs its picture, like a JPEG.
+        const QString path = dir.filePath(QStringLiteral("photo-6000x4000.bmp"));
+        if (!WriteBytes(path, EncodeBmp24(MakePicture(6000, 4000)))) return 1;
+        std::vector<double> pageMs, pagePeak;
+        for (int i = 0; i < runs; ++i) {
+            const Measure b = PageLoad(page, path, dialogAnswer);
+            pageMs.push_back(b.ms), pagePeak.push_back(b.peakBytes);
+        }
+        const double peak =
+            *std::max_element(pagePeak.begin(), pagePeak.end()) / (6000.0 * 4000 * 3);
+        std::printf("24 MP BMP (6000 x 4000, %.1f MB file), median of %d runs:\n",
+                    double(QFile(path).size()) / 1e6, runs);
+        std::printf("  (b) page load up to Image11's bitmap  %8.1f ms   peak heap %6.1f MB = %.2f "
+                    "x 24-bit pixels (goal <= 1.50)%s\n",
+                    Median(pageMs), peak * 6000 * 4000 * 3 / 1e6, peak,
+                    peak <= 1.5 ? "" : "  ** goal missed **");
+        met = met && peak <= 1.5;
+        QFile::remove(path);
+    }
     if (messages || errors)
-        std::printf("unexpected: %d messages, %d error reports\n", messages, errors);
-    return met && !messages && !errors ? 0 : 2;
+        std::printf("unexpected: %d messages, %d error reports (last: %s)\n", messages, errors,
+                    qPrintable(lastError));
+    const bool normalMet = met && !messages && !errors;
+    std::printf("(b) asks for huge pages for its picture (MADV_HUGEPAGE), which saves most page "
+                "faults where the system grants them; (a) takes plain malloc'd memory.\n");
+
+    std::printf("\nHostile files through the same path, median of 3 runs (goal: refused or "
+                "shown within 0.5 s and 1.5 x the 24-bit size of the picture claimed):\n");
+    bool residuals = false;
+    for (const Hostile& file : MakeHostileFiles(dir)) {
+        if (!file.goal && !residuals) {
+            residuals = true;
+            std::printf("Within every limit (no goal: the cost of a picture that size):\n");
+        }
+        std::vector<double> ms, peaks;
+        bool refused = false;
+        for (int i = 0; i < 3; ++i) {
+            errors = 0;
+            const Measure m = PageLoad(page, file.path, dialogAnswer);
+            ms.push_back(m.ms);
+            peaks.push_back(m.peakBytes);
+            refused = errors > 0;
+        }
+        const double claimed24 = file.width * file.height * 3;
+        const double peak = *std::max_element(peaks.begin(), peaks.end());
+        const bool ok = !file.goal || (Median(ms) <= 500 && peak <= std::max(1.5 * claimed24, 1e6));
+        met = met && ok;
+        std::printf("  %-58s %10.0f bytes  %7.1f ms  %7.1f MB = %.2f x  %s%s\n", file.what,
+                    double(QFile(file.path).size()), Median(ms), peak / 1e6,
+                    claimed24 ? peak / claimed24 : 0.0, refused ? "refused" : "shown",
+                    ok ? "" : "  ** goal missed **");
+        if (refused)
+            std::printf("      %s\n", qPrintable(lastError.section(QLatin1String(": "), 1)));
+        QFile::remove(file.path);
+    }
+    TFileDialog::TestHook() = nullptr;
+    return met && normalMet ? 0 : 2;
 }

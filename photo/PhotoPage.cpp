@@ -105,10 +105,11 @@ void TPhotoPage::Button7Click() {
     const QString upper = AsciiUpper(path);
     // A picture that fails to load throws before it replaces anything.
     if (upper.contains(QLatin1String(".BMP"))) {
+        // Read once: both controls share the decoded pixels, and a copy
+        // written to later detaches, as a second reading would have been.
         const TLoadedPicture file = LoadPictureFile(path);
         ui.Image10->SetPicture(file.Image, file.BitsPerPixel);
-        const TLoadedPicture shown = LoadPictureFile(path);
-        ui.Image11->SetPicture(shown.Image, shown.BitsPerPixel);
+        ui.Image11->SetPicture(file.Image, file.BitsPerPixel);
     }
     if (upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"))) {
         const TLoadedPicture file = LoadPictureFile(path);

@@ -3,12 +3,13 @@
 # Only missing packages are installed, so a second run costs a dpkg query.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6network6
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libcurl4-openssl-dev
             libjpeg62-turbo-dev libgl1-mesa-dev libxkbcommon-dev libxcb1-dev
             fonts-crosextra-carlito fonts-wine)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils xdotool
            libx11-dev libxdamage-dev x11-xserver-utils dbus dbus-x11 at-spi2-core
-           python3-pyatspi imagemagick desktop-file-utils appstream clang-format groff-base)
+           python3-pyatspi imagemagick desktop-file-utils appstream clang-format groff-base
+           dpkg-dev libjpeg-turbo-progs)
 
 wanted=("${build_pkgs[@]}")
 if [ "${1:-}" = "--test" ]; then wanted+=("${test_pkgs[@]}"); fi

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <csignal>
 #include <exception>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -76,6 +77,12 @@ InstanceLock::~InstanceLock() {
 void InstanceLock::release() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+}
+
+// ---- the process ------------------------------------------------------------
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // ---- desktop services ------------------------------------------------------

@@ -35,6 +35,12 @@ class InstanceLock {
 // directory of this user, otherwise a private folder of ours under /tmp.
 QString LockFolder();
 
+// ---- the process ------------------------------------------------------------
+// Under a file size limit (ulimit -f) the system ends a process that writes
+// past it with SIGXFSZ; ignored, the write fails instead (EFBIG) and the
+// failure is reported like any other. Called first thing at start.
+void IgnoreFileSizeSignal();
+
 // ---- desktop services ------------------------------------------------------
 void DefaultBeep();
 QString DocumentsFolder(); // empty when the desktop names none

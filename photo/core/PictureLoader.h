@@ -1,43 +1,34 @@
 #pragma once
-// Reading photo files: JPEG through libjpeg, BMP by our own reader. The
-// picture comes back as 32-bit RGB together with the bits per pixel the file
-// itself holds, so the page can warn about files that are not 24-bit colour.
-//
-// Files are untrusted: a damaged, mislabelled or cut-off file is refused with
-// a message naming the file, or shown as far as it decodes; sizes are checked
-// before anything large is allocated.
+// The Picture Analyzer's rules for the photos it opens: how large a picture
+// and a file may be. Reading itself is the picture-file unit's
+// (app/core/PictureFile.h).
 
-#include <QImage>
-#include <QString>
+#include "app/core/PictureFile.h"
 
-#include <cstddef>
-#include <cstdint>
-
-// What a file may ask of us. The defaults are the program's limits.
-struct TPictureLimits {
-    int MaxSide = 30000;                 // pixels, either direction
-    qint64 MaxPixels = 100'000'000;      // width x height
-    int MaxScans = 100;                  // a progressive JPEG's scans
-    long MaxJpegWorkMemory = 768L << 20; // libjpeg's own buffers (progressive files)
+// The limits bound what one load may cost, whatever the file claims:
+// - 30000 pixels a side and 100 megapixels: the shown picture takes at most
+//   400 MB (4 bytes a pixel).
+// - 512 MB of file: a 100-megapixel BMP of 32 bits a pixel is 400 MB, and a
+//   JPEG of that many pixels is far smaller; larger files are refused before
+//   a byte is read.
+// - 100 scans of a JPEG, which together decode the picture's blocks at most
+//   16 times over: each scan is a pass over its components, and libjpeg's
+//   progressions take 5 to 6 passes (10 scans for colour, 18 for CMYK). Both
+//   are counted before decoding.
+// - 512 MB of libjpeg's whole-picture buffers (2 bytes a coefficient, held
+//   for files of several scans): a 100-megapixel picture of four full-size
+//   components would need 800 MB, so the cap binds inside the size limits.
+inline constexpr TPictureLimits kPhotoLimits{
+    .MaxSide = 30000,
+    .MaxPixels = 100'000'000,
+    .MaxFileBytes = 512LL << 20,
+    .MaxScans = 100,
+    .MaxScanPasses = 16,
+    .MaxJpegWorkMemory = 512L << 20,
 };
 
-struct TLoadedPicture {
-    QImage Image;          // Format_RGB32
-    int BitsPerPixel = 24; // as the file holds it
-    bool Partial = false;  // the data ended early or was damaged; the rest is filled
-};
-
-enum class TPictureFileType { Unknown, Bmp, Jpeg };
-
-// By the final extension of the name: ".bmp", ".jpg", ".jpeg" in any case.
-TPictureFileType PictureFileTypeOf(const QString& fileName);
-
-// Throws std::runtime_error naming the file when it cannot be read.
-TLoadedPicture LoadPictureFile(const QString& fileName, const TPictureLimits& limits = {});
-
-// Decodes bytes already in memory; throws std::runtime_error with the reason.
-TLoadedPicture DecodePicture(const std::uint8_t* data, std::size_t size, TPictureFileType type,
-                             const TPictureLimits& limits = {});
-
-// The BMP reader on its own (photo/BmpDecoder.cpp).
-TLoadedPicture DecodeBmp(const std::uint8_t* data, std::size_t size, const TPictureLimits& limits);
+// Throws TPictureFileError naming the file when it cannot be read.
+inline TLoadedPicture LoadPictureFile(const QString& fileName,
+                                      const TPictureLimits& limits = kPhotoLimits) {
+    return ReadPictureFile(fileName, limits);
+}

@@ -13,8 +13,19 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <QDir>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -80,6 +91,7 @@ class About : public UiTest {
     void TearDown() override {
         WebSiteAddress() = savedAddress_;
         WebRequestTimeLimitMs() = savedLimit_;
+        WebClientLibrary() = savedLibrary_;
         UiTest::TearDown();
     }
 
@@ -106,6 +118,7 @@ class About : public UiTest {
   private:
     QString savedAddress_ = WebSiteAddress();
     int savedLimit_ = WebRequestTimeLimitMs();
+    QString savedLibrary_ = WebClientLibrary();
 };
 
 const QString kWebsiteError = QStringLiteral("Website error! Check again later.");
@@ -216,6 +229,179 @@ TEST_F(About, AnEndlessReplyIsCutOff) {
     ExpectOneBox(kWebsiteError);
     EXPECT_LT(took, 5000); // ended by the cap, not by the time limit
     EXPECT_LT(sent, 8 << 20);
+}
+
+TEST_F(About, NoClientLibraryIsAWebsiteError) {
+    TinyHttpServer server(Reply("12"));
+    WebClientLibrary() = QStringLiteral("libcurl-that-is-not-there.so.4");
+    Check(server.Address());
+    ExpectOneBox(kWebsiteError);
+    EXPECT_TRUE(server.requestLines.isEmpty());
+}
+
+// ---- hostile servers ---------------------------------------------------------
+
+// A web server on 127.0.0.1 in a thread of its own, so it goes on sending
+// however the check waits. It takes one connection and reads the request,
+// then sends the chunks `next` gives (pausing between them) until the client
+// closes the connection, which it notes, or until it stops itself.
+class HostileServer {
+  public:
+    using Next = std::function<QByteArray(int step)>;
+    HostileServer(Next next, std::chrono::milliseconds pause)
+        : next_(std::move(next)), pause_(int(pause.count())) {
+        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(listen_, 1), 0);
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~HostileServer() {
+        Stop();
+        close(listen_);
+    }
+
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+    // Milliseconds from the request to the client's closing the connection,
+    // or -1 when it never closed; waits for the server to end.
+    qint64 ClosedAfterMs() {
+        Stop();
+        return closedAfterMs_;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kLifetime = std::chrono::seconds(20);
+    static constexpr qint64 kMaxSent = 64 << 20;
+
+    void Stop() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Serve() {
+        const auto end = Clock::now() + kLifetime;
+        pollfd waiting{listen_, POLLIN, 0};
+        if (poll(&waiting, 1, 10000) != 1) return;
+        const int client = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) return;
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n") && Clock::now() < end) {
+            pollfd readable{client, POLLIN, 0};
+            if (poll(&readable, 1, 50) != 1) continue;
+            const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, n);
+        }
+        const auto answered = Clock::now();
+        QByteArray pending;
+        qint64 sent = 0;
+        for (int step = 0; Clock::now() < end && sent < kMaxSent;) {
+            if (pending.isEmpty()) {
+                if (step > 0 && pause_ > 0 && ClientClosed(client, pause_)) break;
+                pending = next_(step++);
+            }
+            if (ClientClosed(client, 0)) break;
+            pollfd writable{client, POLLOUT, 0};
+            if (pending.isEmpty() || poll(&writable, 1, 10) != 1) continue;
+            const ssize_t n =
+                send(client, pending.constData(), std::size_t(pending.size()), MSG_NOSIGNAL);
+            if (n > 0) {
+                pending.remove(0, n);
+                sent += n;
+            }
+        }
+        if (closed_)
+            closedAfterMs_ =
+                std::chrono::duration_cast<std::chrono::milliseconds>(closedAt_ - answered).count();
+        close(client);
+    }
+
+    // Waits up to `ms` for the client to close its end; notes when it did.
+    bool ClientClosed(int client, int ms) {
+        pollfd readable{client, POLLIN, 0};
+        char byte;
+        if (poll(&readable, 1, ms) == 1 && recv(client, &byte, 1, MSG_DONTWAIT) <= 0) {
+            closed_ = true;
+            closedAt_ = Clock::now();
+            return true;
+        }
+        return false;
+    }
+
+    Next next_;
+    int pause_;
+    int listen_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+    bool closed_ = false;
+    Clock::time_point closedAt_;
+    qint64 closedAfterMs_ = -1;
+};
+
+int Threads() {
+    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The time limit holds for the whole exchange, whatever the server sends, and
+// the check leaves nothing behind: its connection is closed (the server sees
+// it), and no thread of it runs on.
+TEST_F(About, HostileServersAreCutOffAndLeaveNothingRunning) {
+    const QByteArray headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+    struct Case {
+        const char* name;
+        int limitMs;
+        HostileServer::Next next;
+        std::chrono::milliseconds pause;
+        qint64 atLeastMs, atMostMs; // how long the check may take
+    };
+    const Case cases[] = {
+        {"header lines without end", 5000,
+         [&](int step) {
+             return step ? QByteArray("X-Filler: 0123456789abcdef\r\n").repeated(500) : headers;
+         },
+         std::chrono::milliseconds(0), 0, 2000},
+        {"header bytes trickling in", 1000,
+         [&](int step) { return step ? QByteArray("X") : headers + "X-Slow: "; },
+         std::chrono::milliseconds(50), 900, 1500},
+        {"body trickling in", 1000,
+         [&](int step) { return step ? QByteArray(" ") : headers + "Content-Length: 100\r\n\r\n"; },
+         std::chrono::milliseconds(50), 900, 1500},
+        {"a huge body", 5000,
+         [&](int step) { return step ? QByteArray(65536, '1') : headers + "\r\n"; },
+         std::chrono::milliseconds(0), 0, 2000},
+    };
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton31);
+    f.grab(); // painting starts Qt's own worker threads before any are counted
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        WebRequestTimeLimitMs() = c.limitMs;
+        const int threadsBefore = Threads();
+        qint64 took = 0, closedAfter = 0;
+        {
+            HostileServer server(c.next, c.pause);
+            WebSiteAddress() = server.Address();
+            QElapsedTimer clock;
+            clock.start();
+            Click(PageUi(f).Button1);
+            took = clock.elapsed();
+            closedAfter = server.ClosedAfterMs();
+        }
+        ExpectOneBox(kWebsiteError);
+        EXPECT_GE(took, c.atLeastMs);
+        EXPECT_LE(took, c.atMostMs);
+        EXPECT_GE(closedAfter, 0) << "the connection was never closed";
+        EXPECT_LE(closedAfter, c.atMostMs) << "the connection outlived the check";
+        EXPECT_LE(Threads(), threadsBefore) << "a thread of the check runs on";
+    }
 }
 
 TEST_F(About, VisitOpensTheHelpPage) {

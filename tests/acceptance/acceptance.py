@@ -17,9 +17,9 @@ from harness import (Failure, application, centre, expect_text, extents, find, r
 class Program:
     """One running instance and its window as a screen reader sees it."""
 
-    def __init__(self, session, *args):
+    def __init__(self, session, *args, **start):
         self.session = session
-        self.process = session.start_program(*args)
+        self.process = session.start_program(*args, **start)
         self.app = application(self.process.pid)
         self.window = wait_for("the main window", lambda: next(
             (w for w in self.app if w is not None and w.name == "Bandwise" and showing(w)), None))
@@ -292,6 +292,44 @@ def listed(dialog, expected):
         raise Failure(f"the dialog lists {sorted(last[-1])}, expected {sorted(expected)}") from None
 
 
+def save_over_file_size_limit(session):
+    """Under a file size limit (ulimit -f) a save that outgrows it is reported with the
+    system's reason by the general error report, and the program lives on; the old file
+    stays and no temporary is left beside it."""
+    folder = os.path.join(session.home, "pictures")
+    os.mkdir(folder)
+    path = os.path.join(folder, "chip.bmp")
+    with open(path, "w") as old:
+        old.write("keep me")
+    program = Program(session, file_size_limit=64 * 1024)  # the BMP is 450 054 bytes
+    page = program.page("SMD Resistor")
+    session.type("472")
+    session.key("Return")
+    expect_text(program.control("Value", {"text"}, page), "4.7 kΩ")
+    program.press(program.control("Save", {"push button"}, page))
+    dialog = wait_for("the save dialog", lambda: next(
+        (w for w in program.app if w is not None and role(w) == "dialog" and showing(w)), None))
+    program.enter(find(dialog, "File name:", {"text"}), path)
+    session.key("Return")
+
+    def report():
+        if program.process.poll() is not None:
+            raise Failure(f"the program ended ({program.process.returncode}) while saving")
+        return next((n for w in program.app if w is not None and showing(w)
+                     for n in walk(w) if role(n) == "label" and "File too large" in n.name),
+                    None)
+    shown = wait_for("the error report", report)
+    if path not in shown.name:
+        raise Failure(f"the report does not name the file: {shown.name!r}")
+    with open(path) as kept:
+        if kept.read() != "keep me":
+            raise Failure("the old file was changed")
+    if os.listdir(folder) != ["chip.bmp"]:
+        raise Failure(f"the folder holds {os.listdir(folder)}")
+    if program.process.poll() is not None:
+        raise Failure("the program ended after the report")
+
+
 def readout(page, name):
     """A value named by its caption: the label of that name that is not the caption."""
     def probe():
@@ -482,7 +520,7 @@ def same_row(label, node):
 TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
                                  keys_without_characters, about, second_start,
                                  accessible_names, command_line,
-                                 picture_dialogs, high_dpi)}
+                                 picture_dialogs, high_dpi, save_over_file_size_limit)}
 
 
 def main():

@@ -13,6 +13,7 @@ itself is killed, the kernel ends its children (PR_SET_PDEATHSIG).
 
 import ctypes
 import os
+import resource
 import select
 import shutil
 import signal
@@ -120,9 +121,12 @@ class Session:
 
     # ---- processes ---------------------------------------------------------
 
-    def _spawn(self, argv, env=None, **kwargs):
-        process = subprocess.Popen(argv, env=env or self.env, preexec_fn=_die_with_parent,
-                                   **kwargs)
+    def _spawn(self, argv, env=None, file_size_limit=None, **kwargs):
+        def prepare():
+            _die_with_parent()
+            if file_size_limit is not None:  # as `ulimit -f` sets it
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+        process = subprocess.Popen(argv, env=env or self.env, preexec_fn=prepare, **kwargs)
         self.processes.append(process)
         return process
 
@@ -180,10 +184,11 @@ class Session:
         os.close(fd)
         return text.decode().strip()
 
-    def start_program(self, *args):
+    def start_program(self, *args, file_size_limit=None):
+        """Starts the program; file_size_limit (bytes) limits the files it writes."""
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        return self._spawn([self.program, *args], env=env, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE)
+        return self._spawn([self.program, *args], env=env, file_size_limit=file_size_limit,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def stop(self, process):
         """Ends a program started here and waits for it."""

@@ -1,4 +1,4 @@
-#include "app/core/SavePicture.h"
+#include "app/core/PictureFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +8,13 @@
 
 #include <QDir>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,35 +91,86 @@ TEST(SavePicture, ReplacesAnExistingFile) {
     EXPECT_EQ(QFileInfo(path).size(), 450054);
 }
 
-TEST(SavePicture, AFailedWriteIsReportedAndKeepsTheOldFile) {
+TEST(SavePicture, AFolderThatDoesNotExistIsReported) {
     QTemporaryDir dir;
-    EXPECT_THROW(SavePictureFile(Drawing(), dir.path() + "/missing/x.bmp"), std::runtime_error);
-
-    // A disk that fills up in the middle of the write, simulated with a file
-    // size limit (which binds root too).
-    const QString path = dir.path() + "/keep.bmp";
-    QFile keep(path);
-    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-    keep.write("keep me");
-    keep.close();
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    std::string message;
     try {
-        SavePictureFile(Drawing(), path);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
+        SavePictureFile(Drawing(), dir.path() + "/missing/x.bmp");
+        ADD_FAILURE() << "no error";
+    } catch (const TPictureFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing/x.bmp\": No such file or directory"),
+                  std::string::npos)
+            << e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(message.find("keep.bmp"), std::string::npos) << message;
-    EXPECT_EQ(ReadAll(path), "keep me");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              QStringList{"keep.bmp"}); // no temporary left
+}
+
+// Whether a child process may mount a file system of its own here (root
+// with CAP_SYS_ADMIN, as the test command runs).
+bool CanMountPrivately() {
+    char folder[] = "/tmp/bandwise-mount-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    const pid_t pid = fork();
+    if (pid == 0)
+        std::_Exit(unshare(CLONE_NEWNS) == 0 &&
+                           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                           mount("tmpfs", folder, "tmpfs", 0, "size=64k") == 0
+                       ? 0
+                       : 1);
+    int status = 1;
+    waitpid(pid, &status, 0);
+    rmdir(folder);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Saves both formats onto a full disk: a tiny memory file system mounted over
+// a fresh folder in this process's own mount namespace. Returns 0 when every
+// save failed with the system's reason and the file's name, the old files
+// stayed and no temporary was left; otherwise prints what went wrong.
+int SaveOnAFullDisk() {
+    QTemporaryDir dir;
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+        return 2;
+    int failures = 0;
+    auto fail = [&](const std::string& problem) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        ++failures;
+    };
+    const QStringList names = {"keep.bmp", "keep.jpg"};
+    for (const QString& name : names) {
+        QFile keep(dir.filePath(name));
+        if (!keep.open(QIODevice::WriteOnly) || keep.write("keep me") != 7) return 3;
+    }
+    // Fill the disk but for a little room, so each write starts and then fails.
+    QFile filler(dir.filePath("filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return 4;
+    while (filler.write(QByteArray(4096, 'x')) > 0) {
+    }
+    filler.resize(filler.size() - 20 * 1024);
+    filler.close();
+    for (const QString& name : names) {
+        std::string message;
+        try {
+            SavePictureFile(Drawing(), dir.filePath(name));
+        } catch (const TPictureFileError& e) {
+            message = e.what();
+        }
+        if (message.find(name.toStdString() + "\": No space left on device") == std::string::npos)
+            fail("saving " + name.toStdString() + " said: \"" + message + "\"");
+        if (ReadAll(dir.filePath(name)) != "keep me") fail(name.toStdString() + " was changed");
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    if (left != QStringList({"filler", "keep.bmp", "keep.jpg"}))
+        fail("files left: " + left.join(' ').toStdString());
+    umount(QFile::encodeName(dir.path()).constData());
+    return failures ? 1 : 0;
+}
+
+TEST(SavePictureDeathTest, AFullDiskIsReportedAndKeepsTheOldFile) {
+    if (!CanMountPrivately()) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+    // The child runs this test afresh (no threads inherited) up to here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(SaveOnAFullDisk()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

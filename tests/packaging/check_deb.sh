@@ -14,9 +14,11 @@ deb=$(find "$out" -maxdepth 1 -name 'bandwise_*.deb')
 
 [ "$(dpkg-deb -f "$deb" Package)" = bandwise ] || fail "the package is not called bandwise"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6network6 libqt6gui6 libqt6core6 libjpeg62-turbo libxcb1; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libcurl4 libxcb1; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# The program uses no Qt networking.
+! grep -q libqt6network6 <<<"$depends" || fail "Depends names libqt6network6: $depends"
 # Every named package must exist on this system, or dpkg -i could never succeed.
 for package in $(sed -E 's/ *\([^)]*\)//g; s/,/ /g' <<<"$depends"); do
   dpkg-query -W "$package" >/dev/null 2>&1 || fail "Depends names $package, which is not installed here"

@@ -188,6 +188,18 @@ TEST_F(PhotoPage, SizeAndBitChecks) {
     EXPECT_EQ(kNot24.size(), 34);
 }
 
+// A BMP is read once: both pictures share its decoded pixels, and drawing on
+// one of them leaves the other as it was.
+TEST_F(PhotoPage, BmpIsReadOnceAndSharedByBothPictures) {
+    TForm3& f = Form();
+    Load(Write("shared.bmp", QuadrantBmp(600, 400, 24)));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(PageUi(f).Image10->Picture().constBits(), PageUi(f).Image11->Picture().constBits());
+    PageUi(f).Image11->Canvas().setPixel(0, 0, qRgb(1, 2, 3));
+    EXPECT_EQ(PageUi(f).Image11->Picture().pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_EQ(PageUi(f).Image10->Picture().pixel(0, 0), QuadrantColor(0, 0, 600, 400));
+}
+
 TEST_F(PhotoPage, JpegLoadsAndScrolls) {
     TForm3& f = ShowPage();
     Load(Write("colour.JPG", JpegFile(QuadrantPicture(800, 600), bw_fixture_rgb)));
@@ -234,6 +246,16 @@ TEST_F(PhotoPage, CancelAndFailedLoadsKeepThePhoto) {
     Load(broken);
     ASSERT_EQ(errorReports.size(), 1);
     EXPECT_TRUE(errorReports[0].contains(QDir::toNativeSeparators(broken)));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(PageUi(f).Image11->Picture(), sample);
+    EXPECT_EQ(PageUi(f).Image10->Picture(), sample);
+
+    // A BMP whose pixel data is cut short is damaged, not shown in part.
+    const QByteArray bmp = QuadrantBmp(600, 400, 24);
+    const QString cut = Write("cut.bmp", bmp.left(bmp.size() / 2));
+    Load(cut);
+    ASSERT_EQ(errorReports.size(), 2);
+    EXPECT_TRUE(errorReports[1].contains(QDir::toNativeSeparators(cut)));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(PageUi(f).Image11->Picture(), sample);
     EXPECT_EQ(PageUi(f).Image10->Picture(), sample);

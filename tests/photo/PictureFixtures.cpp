@@ -108,10 +108,11 @@ QByteArray QuadrantBmp(int width, int height, int bits) {
     return BmpFile(s);
 }
 
-QByteArray JpegFile(const QImage& picture, int kind, int progressive) {
+namespace {
+std::vector<unsigned char> JpegInput(const QImage& picture, int kind, int rows) {
     const int components = kind == bw_fixture_rgb ? 3 : kind == bw_fixture_gray ? 1 : 4;
     std::vector<unsigned char> pixels;
-    for (int y = 0; y < picture.height(); ++y)
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb c = picture.pixel(x, y);
             if (components == 3) {
@@ -124,13 +125,43 @@ QByteArray JpegFile(const QImage& picture, int kind, int progressive) {
                     pixels.push_back(uchar(inverted ? 255 - v : v));
             }
         }
+    return pixels;
+}
+
+QByteArray Encode(const std::vector<unsigned char>& pixels, int width, int height, int kind,
+                  const JpegCoding& coding, bool oneRow) {
+    bw_fixture_options options{};
+    options.progressive = coding.progressive;
+    options.optimize = coding.optimize;
+    options.arithmetic = coding.arithmetic;
+    options.restart_rows = coding.restartRows;
+    options.h_samp = coding.hSamp;
+    options.v_samp = coding.vSamp;
+    options.one_row = oneRow;
     unsigned long size = 0;
-    unsigned char* data =
-        bw_fixture_jpeg(pixels.data(), picture.width(), picture.height(), kind, progressive, &size);
+    unsigned char* data = bw_fixture_jpeg(pixels.data(), width, height, kind, &options, &size);
     if (!data) throw std::runtime_error("cannot make the JPEG fixture");
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     std::free(data);
     return bytes;
+}
+} // namespace
+
+QByteArray JpegFile(const QImage& picture, int kind, const JpegCoding& coding) {
+    return Encode(JpegInput(picture, kind, picture.height()), picture.width(), picture.height(),
+                  kind, coding, false);
+}
+
+QByteArray JpegFile(const QImage& picture, int kind, int progressive) {
+    JpegCoding coding;
+    coding.progressive = progressive;
+    return JpegFile(picture, kind, coding);
+}
+
+QByteArray FlatJpeg(int width, int height, QRgb colour, int kind, const JpegCoding& coding) {
+    QImage row(width, 1, QImage::Format_RGB32);
+    row.fill(colour);
+    return Encode(JpegInput(row, kind, 1), width, height, kind, coding, true);
 }
 
 QString WriteFile(const QString& path, const QByteArray& bytes) {

@@ -29,7 +29,19 @@ QByteArray BmpFile(const BmpLayout& layout);
 // A plain BMP of the given size and bit count showing the quadrant colours.
 QByteArray QuadrantBmp(int width, int height, int bits);
 
-// kind: bw_fixture_*; progressive as bw_fixture_jpeg takes it.
+// How a JPEG fixture is coded (bw_fixture_options, with defaults).
+struct JpegCoding {
+    int progressive = 0; // 1 libjpeg's progression, 2 one scan per AC coefficient
+    int optimize = 0;    // Huffman tables made for the picture
+    int arithmetic = 0;
+    int restartRows = 0;
+    int hSamp = 0, vSamp = 0; // the first component's sampling, 0 for the default
+};
+
+// kind: bw_fixture_*.
 QByteArray JpegFile(const QImage& picture, int kind, int progressive = 0);
+QByteArray JpegFile(const QImage& picture, int kind, const JpegCoding& coding);
+// A picture of one colour, encoded a row at a time (so it may be very large).
+QByteArray FlatJpeg(int width, int height, QRgb colour, int kind, const JpegCoding& coding = {});
 
 QString WriteFile(const QString& path, const QByteArray& bytes);

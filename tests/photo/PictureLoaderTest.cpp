@@ -8,9 +8,14 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +28,7 @@ class Loader : public ::testing::Test {
     static QString Refusal(const QString& path) {
         try {
             LoadPictureFile(path);
-        } catch (const std::runtime_error& e) {
+        } catch (const TPictureFileError& e) {
             return QString::fromUtf8(e.what());
         }
         return {};
@@ -58,25 +63,43 @@ QRgb Grey(QRgb c) {
     return qRgb(qGray(c), qGray(c), qGray(c));
 }
 
-TEST_F(Loader, JpegOfEveryColourKind) {
+// Whether this process has the file open, or mapped into its memory.
+bool IsOpenHere(const QByteArray& path) {
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+        if (QFile::encodeName(fd.symLinkTarget()) == path) return true;
+    return false;
+}
+bool IsMappedHere(const QByteArray& path) {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(" " + path + "\n");
+}
+
+TEST_F(Loader, JpegOfEveryColourKindAndCoding) {
     struct Case {
         const char* name;
-        int kind, progressive, bits;
+        int kind;
+        JpegCoding options;
+        int bits;
     };
     const Case cases[] = {
-        {"colour.jpg", bw_fixture_rgb, 0, 24},
-        {"progressive.JPEG", bw_fixture_rgb, 1, 24},
-        {"grey.jpg", bw_fixture_gray, 0, 8},
-        {"grey-progressive.jpg", bw_fixture_gray, 1, 8},
-        {"adobe-cmyk.jpg", bw_fixture_cmyk_adobe, 0, 32},
-        {"adobe-ycck.jpg", bw_fixture_ycck_adobe, 0, 32},
-        {"plain-cmyk.jpg", bw_fixture_cmyk_plain, 0, 32},
+        {"colour.jpg", bw_fixture_rgb, {}, 24},
+        {"progressive.JPEG", bw_fixture_rgb, {.progressive = 1}, 24},
+        {"arithmetic.jpg", bw_fixture_rgb, {.arithmetic = 1}, 24},
+        {"arithmetic-progressive.jpg", bw_fixture_rgb, {.progressive = 1, .arithmetic = 1}, 24},
+        {"restarts.jpg", bw_fixture_rgb, {.restartRows = 1}, 24},
+        {"411.jpg", bw_fixture_rgb, {.hSamp = 4, .vSamp = 1}, 24},
+        {"440.jpg", bw_fixture_rgb, {.hSamp = 1, .vSamp = 2}, 24},
+        {"grey.jpg", bw_fixture_gray, {}, 8},
+        {"grey-progressive.jpg", bw_fixture_gray, {.progressive = 1}, 8},
+        {"adobe-cmyk.jpg", bw_fixture_cmyk_adobe, {}, 32},
+        {"adobe-ycck.jpg", bw_fixture_ycck_adobe, {}, 32},
+        {"plain-cmyk.jpg", bw_fixture_cmyk_plain, {}, 32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage source = QuadrantPicture(64, 48);
         const TLoadedPicture p =
-            LoadPictureFile(Write(c.name, JpegFile(source, c.kind, c.progressive)));
+            LoadPictureFile(Write(c.name, JpegFile(source, c.kind, c.options)));
         EXPECT_EQ(p.Image.size(), QSize(64, 48));
         EXPECT_EQ(p.BitsPerPixel, c.bits);
         EXPECT_FALSE(p.Partial);
@@ -239,12 +262,23 @@ TEST_F(Loader, RefusesWithAMessageNamingTheFile) {
         {"no-pixels.jpg", Cut(jpeg, ScanDataStart(jpeg)), "ends before its pixel data"},
         {"half-header.jpg", Cut(jpeg, ScanDataStart(jpeg) / 2), "ends before its pixel data"},
         {"no-pixels.bmp", Cut(bmp, 54), "ends before its pixel data"},
+        {"cut.bmp", Cut(bmp, bmp.size() - 1), "cut short"},
+        // 70 bytes claiming 10000 x 10000 pixels of 32 bits.
+        {"bomb.bmp", WithHeaderField(WithHeaderField(QuadrantBmp(2, 2, 32), 18, 10000), 22, 10000),
+         "cut short"},
+        {"unended-rle.bmp", RleBmp(4, 2, 8, {qRgb(0, 0, 0)}, QByteArray::fromHex("04010000")),
+         "run-length data ends before the end of the picture"},
         {"half-header.bmp", Cut(bmp, 30), "ends inside its header"},
         {"wide.jpg", WithJpegSize(jpeg, 40000, 8), "30000 pixels"},
         {"huge.jpg", WithJpegSize(jpeg, 20000, 20000), "100 megapixels"},
+        {"claims-100-megapixels.jpg", WithJpegSize(jpeg, 10000, 10000),
+         "too small for its picture"},
         {"wide.bmp", WithHeaderField(bmp, 18, 30001), "30000 pixels"},
         {"huge.bmp", WithHeaderField(WithHeaderField(bmp, 18, 12000), 22, 12000), "100 megapixels"},
         {"scans.jpg", JpegFile(QuadrantPicture(16, 16), bw_fixture_rgb, 2), "more than 100 scans"},
+        // 64 scans of one component: 64 passes over the picture.
+        {"passes.jpg", JpegFile(QuadrantPicture(16, 16), bw_fixture_gray, 2),
+         "pass over the picture 64.0 times"},
         {"photo.png", jpeg, "only .jpg, .jpeg and .bmp"},
     };
     for (const Case& c : cases) {
@@ -257,7 +291,8 @@ TEST_F(Loader, RefusesWithAMessageNamingTheFile) {
     EXPECT_TRUE(Refusal(dir.filePath("missing.jpg")).contains("does not exist"));
 }
 
-TEST_F(Loader, FileCutInsideItsPixelDataIsShownAsFarAsItGoes) {
+// A JPEG cut inside its pixel data is shown as far as it decodes.
+TEST_F(Loader, JpegCutInsideItsPixelDataIsShownAsFarAsItGoes) {
     const QByteArray jpeg = JpegFile(QuadrantPicture(64, 64), bw_fixture_rgb);
     const qsizetype start = ScanDataStart(jpeg);
     const TLoadedPicture cutJpeg =
@@ -271,34 +306,206 @@ TEST_F(Loader, FileCutInsideItsPixelDataIsShownAsFarAsItGoes) {
         LoadPictureFile(Write("cut-progressive.jpg", Cut(progressive, progressive.size() * 2 / 3)));
     EXPECT_TRUE(cutProgressive.Partial);
     EXPECT_TRUE(Near(cutProgressive.Image.pixel(8, 8), QuadrantColor(8, 8, 64, 64), 40));
+}
 
-    // Rows are stored bottom first: the bottom half is there, the top is black.
-    const QByteArray bmp = QuadrantBmp(64, 64, 24);
-    const TLoadedPicture cutBmp = LoadPictureFile(Write("cut.bmp", Cut(bmp, 54 + 192 * 40 + 100)));
-    EXPECT_TRUE(cutBmp.Partial);
-    EXPECT_EQ(cutBmp.Image.pixel(8, 60), QuadrantColor(8, 60, 64, 64));
-    EXPECT_EQ(cutBmp.Image.pixel(8, 24), QuadrantColor(8, 24, 64, 64)); // row 40 from the bottom
-    EXPECT_EQ(cutBmp.Image.pixel(8, 23), qRgb(0, 0, 0));
-    EXPECT_EQ(cutBmp.Image.pixel(60, 0), qRgb(0, 0, 0));
+// The least coded data a whole JPEG needs: 2 bits a block in a sequential
+// Huffman file, 1 in a progressive one. A flat picture with Huffman tables
+// made for it comes within a few bytes of that bound, so files just at the
+// bound load and files just below it (which cannot be whole) are refused
+// before their picture is allocated.
+TEST_F(Loader, JpegTooSmallForItsPictureIsRefused) {
+    // 2000 x 1600 in 4:2:0: 250 x 200 luma blocks and 2 x 125 x 100 chroma.
+    const qint64 blocks = 250 * 200 + 2 * 125 * 100;
+    const QRgb blue = qRgb(40, 90, 200);
+    struct Case {
+        const char* name;
+        JpegCoding options;
+        qint64 leastBytes;
+    };
+    const Case cases[] = {
+        {"sequential.jpg", {.optimize = 1}, blocks * 2 / 8},
+        {"progressive.jpg", {.progressive = 1, .optimize = 1}, blocks / 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray whole = FlatJpeg(2000, 1600, blue, bw_fixture_rgb, c.options);
+        const qsizetype start = ScanDataStart(whole);
+        if (!c.options.progressive) {
+            EXPECT_LE(whole.size() - start, c.leastBytes + 8);
+        }
+        const TLoadedPicture p = LoadPictureFile(Write(c.name, whole));
+        EXPECT_FALSE(p.Partial);
+        EXPECT_TRUE(Near(p.Image.pixel(1999, 1599), blue, 3));
+        const QString message = Refusal(Write(c.name, Cut(whole, start + c.leastBytes - 1)));
+        EXPECT_TRUE(message.contains("too small for its picture")) << message.toStdString();
+    }
+
+    // Arithmetic coding has no such bound: a flat picture codes in a few bytes.
+    const QByteArray arithmetic =
+        FlatJpeg(2000, 1600, blue, bw_fixture_rgb, JpegCoding{.arithmetic = 1});
+    EXPECT_LT(arithmetic.size() - ScanDataStart(arithmetic), 100);
+    EXPECT_TRUE(
+        Near(LoadPictureFile(Write("arithmetic.jpg", arithmetic)).Image.pixel(5, 5), blue, 3));
+
+    // A flat 100-megapixel photo is small, and loads.
+    const TLoadedPicture large =
+        LoadPictureFile(Write("flat.jpg", FlatJpeg(10000, 10000, blue, bw_fixture_rgb)));
+    EXPECT_EQ(large.Image.size(), QSize(10000, 10000));
+    EXPECT_FALSE(large.Partial);
+    EXPECT_TRUE(Near(large.Image.pixel(9999, 9999), blue, 3));
+
+    // A few kilobytes of progressive CMYK claiming 10000 x 10000 pixels.
+    const QByteArray cmyk = JpegFile(QuadrantPicture(64, 64), bw_fixture_cmyk_adobe, 1);
+    QByteArray bomb = cmyk;
+    const qsizetype sof = bomb.indexOf(QByteArray::fromHex("FFC2"));
+    qToBigEndian(quint16(10000), bomb.data() + sof + 5);
+    qToBigEndian(quint16(10000), bomb.data() + sof + 7);
+    EXPECT_TRUE(Refusal(Write("bomb.jpg", bomb)).contains("too small for its picture"));
+}
+
+// Loads `path` while another thread cuts the file short as soon as the
+// reader has mapped it, or has had it open for a moment. Returns 0 when the
+// load ended in a refusal naming the file (or before the cut).
+int LoadWhileTheFileIsCut(const QString& path) {
+    const QByteArray canonical = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    std::atomic<bool> done{false};
+    std::thread cutter([&] {
+        std::chrono::steady_clock::time_point openedAt{};
+        while (!done) {
+            const bool open = IsOpenHere(canonical);
+            if (open && openedAt == std::chrono::steady_clock::time_point{})
+                openedAt = std::chrono::steady_clock::now();
+            if (IsMappedHere(canonical) || (open && std::chrono::steady_clock::now() - openedAt >
+                                                        std::chrono::milliseconds(5))) {
+                if (truncate(canonical.constData(), 54 + 3000) == 0) return;
+            }
+        }
+    });
+    int result = 0;
+    try {
+        LoadPictureFile(path);
+    } catch (const TPictureFileError& e) {
+        if (!QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(path))) result = 1;
+    }
+    done = true;
+    cutter.join();
+    QDir(QFileInfo(path).path()).removeRecursively(); // the child ends without clean-up
+    return result;
+}
+
+// What a file may cost besides its picture is capped: a file larger than the
+// limit is refused before a byte is read (here a sparse file that costs no
+// disk), and libjpeg's whole-picture buffers for multi-scan files are held to
+// their cap.
+TEST_F(Loader, FileSizeAndWorkingMemoryAreCapped) {
+    const QString sparse = Write("sparse.jpg", QByteArray::fromHex("FFD8"));
+    ASSERT_TRUE(QFile::resize(sparse, kPhotoLimits.MaxFileBytes + 1));
+    EXPECT_TRUE(Refusal(sparse).contains("larger than 512 MB are not opened"));
+
+    // Four full-size components of 1000 x 1000: 8 MB of coefficients.
+    const QByteArray cmyk = JpegFile(QuadrantPicture(1000, 1000), bw_fixture_cmyk_adobe,
+                                     JpegCoding{.progressive = 1, .hSamp = 1, .vSamp = 1});
+    const QString path = Write("cmyk.jpg", cmyk);
+    EXPECT_NO_THROW(LoadPictureFile(path));
+    TPictureLimits small = kPhotoLimits;
+    small.MaxJpegWorkMemory = 4L << 20;
+    try {
+        LoadPictureFile(path, small);
+        ADD_FAILURE() << "loaded within a 4 MB cap";
+    } catch (const TPictureFileError& e) {
+        EXPECT_TRUE(QString(e.what()).contains("more working memory than the 4 MB allowed"))
+            << e.what();
+    }
+}
+
+// Another program may cut a file short while it is read; the reader then
+// finds it damaged, and the program lives on (a mapped file would end it
+// with SIGBUS at the first page past the new end).
+TEST_F(Loader, AFileCutShortWhileItIsReadIsDamagedNotFatal) {
+    const QString path = Write("shrinking.bmp", QuadrantBmp(3000, 2000, 24));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(LoadWhileTheFileIsCut(path)), ::testing::ExitedWithCode(0), "");
+}
+
+// The name may be pointed at a pipe between any check of it and the open:
+// the reader must refuse the pipe, never wait on it for a writer.
+TEST_F(Loader, APipeSwappedInForTheFileIsNeverWaitedOn) {
+    Write("real.jpg", JpegFile(QuadrantPicture(16, 16), bw_fixture_rgb));
+    const QByteArray pipe = QFile::encodeName(dir.filePath("pipe"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    const QByteArray link = QFile::encodeName(dir.filePath("photo.jpg"));
+    const QByteArray next = link + ".next";
+    ASSERT_EQ(symlink("real.jpg", link.constData()), 0);
+
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> stop{false};
+    std::atomic<Clock::rep> loadStarted{0}; // 0 while no load runs
+    std::atomic<int> stalls{0};
+    std::thread swapper([&] {
+        for (bool toPipe = true; !stop; toPipe = !toPipe) {
+            unlink(next.constData());
+            if (symlink(toPipe ? "pipe" : "real.jpg", next.constData()) == 0)
+                rename(next.constData(), link.constData());
+        }
+    });
+    std::thread watchdog([&] {
+        while (!stop) {
+            const Clock::rep started = loadStarted;
+            if (started && Clock::now().time_since_epoch().count() - started >
+                               std::chrono::nanoseconds(std::chrono::seconds(1)).count()) {
+                ++stalls; // a load waits on the pipe: release it with a writer
+                const int fd = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+                loadStarted = 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    int loaded = 0, refused = 0;
+    QString other;
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < end && (loaded < 50 || refused < 50)) {
+        loadStarted = Clock::now().time_since_epoch().count();
+        try {
+            LoadPictureFile(QFile::decodeName(link));
+            ++loaded;
+        } catch (const TPictureFileError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            if (message.contains("it is not a file"))
+                ++refused;
+            else
+                other = message;
+        }
+        loadStarted = 0;
+    }
+    stop = true;
+    swapper.join();
+    watchdog.join();
+    EXPECT_EQ(stalls, 0) << "a load waited on the pipe";
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_TRUE(other.isEmpty()) << other.toStdString();
 }
 
 // The fuzzer's seeds are whole files of every layout and must load; inputs
-// that once crashed or hung a reader must now be read or refused, quickly.
+// that once crashed or hung a reader must now be read or refused, quickly,
+// through the same file reading as the page.
 TEST(FuzzInputs, SeedsLoadAndFoundInputsAreHandled) {
     const QFileInfoList seeds = QDir(PHOTO_FUZZ_SEEDS).entryInfoList(QDir::Files);
     EXPECT_GE(seeds.size(), 10);
     for (const QFileInfo& seed : seeds)
         EXPECT_NO_THROW(LoadPictureFile(seed.filePath())) << seed.fileName().toStdString();
+    QTemporaryDir dir;
     for (const QFileInfo& found : QDir(PHOTO_FUZZ_FIXTURES).entryInfoList(QDir::Files)) {
-        QFile file(found.filePath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        for (TPictureFileType type : {TPictureFileType::Jpeg, TPictureFileType::Bmp}) {
+        if (found.suffix() == "md") continue;
+        for (const char* name : {"found.jpg", "found.bmp"}) {
+            const QString path = dir.filePath(name);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(found.filePath(), path));
             const auto start = std::chrono::steady_clock::now();
             try {
-                DecodePicture(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                              std::size_t(bytes.size()), type);
-            } catch (const std::runtime_error&) {
+                LoadPictureFile(path);
+            } catch (const TPictureFileError&) {
             }
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
                 << found.fileName().toStdString();

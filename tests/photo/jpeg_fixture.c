@@ -7,8 +7,6 @@
 /* jpeglib.h uses FILE and size_t from the headers above. */
 #include <jpeglib.h>
 
-/* after stdio.h, which it needs */
-
 struct fixture_error {
     struct jpeg_error_mgr pub;
     jmp_buf jump;
@@ -19,10 +17,10 @@ static void fixture_error_exit(j_common_ptr info) {
 }
 
 unsigned char* bw_fixture_jpeg(const unsigned char* pixels, int width, int height, int kind,
-                               int progressive, unsigned long* size) {
+                               const bw_fixture_options* options, unsigned long* size) {
     struct jpeg_compress_struct cinfo;
     struct fixture_error jerr;
-    static jpeg_scan_info scans[1 + 3 * 63];
+    static jpeg_scan_info scans[1 + 4 * 63];
     unsigned char* out = NULL;
     int components = kind == bw_fixture_rgb ? 3 : kind == bw_fixture_gray ? 1 : 4;
 
@@ -44,8 +42,17 @@ unsigned char* bw_fixture_jpeg(const unsigned char* pixels, int width, int heigh
     jpeg_set_quality(&cinfo, 95, TRUE);
     if (kind == bw_fixture_ycck_adobe) jpeg_set_colorspace(&cinfo, JCS_YCCK);
     if (kind == bw_fixture_cmyk_plain) cinfo.write_Adobe_marker = FALSE;
-    if (progressive == 1) jpeg_simple_progression(&cinfo);
-    if (progressive == 2) {
+    cinfo.optimize_coding = options->optimize ? TRUE : FALSE;
+    cinfo.arith_code = options->arithmetic ? TRUE : FALSE;
+    cinfo.restart_in_rows = options->restart_rows;
+    if (options->h_samp) {
+        cinfo.comp_info[0].h_samp_factor = options->h_samp;
+        cinfo.comp_info[0].v_samp_factor = options->v_samp;
+        for (int c = 1; c < components; ++c)
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    }
+    if (options->progressive == 1) jpeg_simple_progression(&cinfo);
+    if (options->progressive == 2) {
         int n = 0, c, k;
         scans[n].comps_in_scan = components;
         for (c = 0; c < components; ++c)
@@ -64,9 +71,9 @@ unsigned char* bw_fixture_jpeg(const unsigned char* pixels, int width, int heigh
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row =
-            (JSAMPROW)(pixels + (size_t)cinfo.next_scanline * (size_t)width * (size_t)components);
-        jpeg_write_scanlines(&cinfo, &row, 1);
+        const size_t row = options->one_row ? 0 : (size_t)cinfo.next_scanline;
+        JSAMPROW rows = (JSAMPROW)(pixels + row * (size_t)width * (size_t)components);
+        jpeg_write_scanlines(&cinfo, &rows, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);

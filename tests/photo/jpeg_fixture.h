@@ -1,6 +1,6 @@
 #ifndef BANDWISE_TEST_JPEG_FIXTURE_H
 #define BANDWISE_TEST_JPEG_FIXTURE_H
-/* Writes JPEG test files of every colour kind the loader reads. */
+/* Writes JPEG test files of every colour kind and coding the loader reads. */
 #include <stddef.h>
 #ifdef __cplusplus
 extern "C" {
@@ -14,11 +14,20 @@ enum bw_fixture_kind {
     bw_fixture_cmyk_plain  /* 4 bytes a pixel in (0 = no ink), no Adobe marker */
 };
 
-/* progressive: 0 baseline, 1 libjpeg's standard progression, 2 one scan per
-   AC coefficient and component (190 scans). Returns a malloc'd file the
-   caller frees, or NULL. */
+typedef struct {
+    int progressive;    /* 0 sequential, 1 libjpeg's standard progression, 2 one scan per AC
+                           coefficient and component (190 scans for colour) */
+    int optimize;       /* Huffman tables made for the picture */
+    int arithmetic;     /* arithmetic coding */
+    int restart_rows;   /* a restart marker every so many MCU rows, 0 none */
+    int h_samp, v_samp; /* the first component's sampling factors (others 1 x 1); 0 for
+                           libjpeg's default */
+    int one_row;        /* `pixels` holds one row, used for every row */
+} bw_fixture_options;
+
+/* Returns a malloc'd file the caller frees, or NULL. */
 unsigned char* bw_fixture_jpeg(const unsigned char* pixels, int width, int height, int kind,
-                               int progressive, unsigned long* size);
+                               const bw_fixture_options* options, unsigned long* size);
 
 #ifdef __cplusplus
 }

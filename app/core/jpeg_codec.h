@@ -1,0 +1,61 @@
+#ifndef BANDWISE_JPEG_CODEC_H
+#define BANDWISE_JPEG_CODEC_H
+/* JPEG through libjpeg. libjpeg reports errors by longjmp; every function
+   here sets its own jump target, so the jump never leaves plain C code and
+   never passes over a C++ destructor. Every failure comes back as -1 (or
+   NULL) with a message; the caller turns it into its one error type. */
+#include <stddef.h>
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- writing ------------------------------------------------------------ */
+
+/* Compresses `height` rows of packed RGB (3 bytes a pixel, `stride` bytes a
+   row). On success returns 0 and a malloc'd buffer the caller frees; on
+   failure returns -1 with the reason in `error`. */
+int bw_jpeg_encode_rgb(const unsigned char* rgb, int width, int height, int stride, int quality,
+                       unsigned char** out, unsigned long* outSize, char* error, size_t errorSize);
+
+/* ---- reading ------------------------------------------------------------ */
+
+typedef struct bw_jpeg_decoder bw_jpeg_decoder;
+
+typedef struct {
+    int width;
+    int height;
+    int bits_per_pixel;        /* 8 greyscale, 24 colour, 32 CMYK or YCCK */
+    int arithmetic;            /* arithmetic coding rather than Huffman */
+    int progressive;           /* a progressive file */
+    int multi_scan;            /* more than one scan: decoded through whole-picture buffers */
+    long long blocks;          /* 8 x 8 blocks of all components together */
+    long long scan_data_start; /* file offset of the first scan's coded data */
+    int components;            /* and for each: */
+    int component_id[4];       /* its identifier in scan headers */
+    long long component_blocks[4];
+    long long first_scan_blocks; /* blocks the first scan covers */
+} bw_jpeg_info;
+
+typedef struct {
+    int max_scans;        /* most scans a file may hold */
+    long max_work_memory; /* libjpeg's own whole-picture buffers, in bytes */
+} bw_jpeg_limits;
+
+/* Reads the header of the open file `fd` (read with pread only, never past
+   `file_size`). On failure returns NULL with the reason in `error`. */
+bw_jpeg_decoder* bw_jpeg_open(int fd, long long file_size, bw_jpeg_info* info, char* error,
+                              size_t error_size);
+
+/* Decodes the pixels as 4-byte B, G, R, 0xFF into `pixels` (`stride` bytes a
+   row, room for the whole picture). Returns 0 for a whole picture, 1 when the
+   data ended early or was damaged (the picture is shown as far as it
+   decodes), -1 on failure with the reason in `error`. */
+int bw_jpeg_read(bw_jpeg_decoder* decoder, const bw_jpeg_limits* limits, unsigned char* pixels,
+                 size_t stride, char* error, size_t error_size);
+
+void bw_jpeg_close(bw_jpeg_decoder* decoder);
+
+#ifdef __cplusplus
+}
+#endif
+#endif
