@@ -133,8 +133,11 @@ void TLabel::SetFontColor(QRgb color) {
 // ---- TEdit -----------------------------------------------------------------
 
 TEdit::TEdit(QWidget* parent, const QString& text, const QFont& font, QRgb textColor)
-    : QLineEdit(text, parent) {
+    : QLineEdit(parent) {
+    // The font first: text given to the constructor would be laid out and
+    // shaped in the window's font, then again in the edit's own.
     setFont(font);
+    setText(text);
     SetColor(this, QPalette::Text, textColor);
 }
 
