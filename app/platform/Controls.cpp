@@ -121,6 +121,15 @@ TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, int l
     adjustSize();
 }
 
+QSize TLabel::sizeHint() const {
+    if (text().isEmpty()) return QLabel::sizeHint(); // no text to lay out
+    ensurePolished();
+    // QLabel measures within 2000 pixels, without the centring flags.
+    const int flags =
+        int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    return fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text()).size();
+}
+
 void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     if (AutoSize) adjustSize();
