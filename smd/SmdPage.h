@@ -15,7 +15,8 @@ class TSmdPage : public TPanel {
     TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1, TSmdCodeEntry& entry);
 
     // A character typed anywhere in the window, before the focused control
-    // sees it: the window's key preview hands every one to this page.
+    // sees it: once the page is built, the window's key preview hands every
+    // one to it (before that, to the entry alone).
     void KeyPress(QChar Key);
 
   private:
