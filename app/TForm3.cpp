@@ -33,12 +33,6 @@ TImage* HiddenPicture(QWidget* parent, const char* asset, int top) {
     return image;
 }
 
-template <class Page> Page* Placed(Page* page) {
-    page->setGeometry(kPageArea);
-    page->hide();
-    return page;
-}
-
 } // namespace
 
 TForm3::TForm3(TApplication* app) : QWidget(nullptr) {
@@ -95,23 +89,49 @@ void TForm3::CreateShell() {
     ui.SavePictureDialog1->ForSaving = true;
 }
 
-// Each page builds its controls and takes its start state, in this order.
+// The Color Code page is built and shown, and the SMD code takes its start
+// state; the other pages take theirs when they are built.
 void TForm3::FormCreate() {
     setWindowTitle(ProductName);
     state.VersionText = QStringLiteral("11");
     setFixedSize(kClientWidth, kClientHeight);
 
-    ui.Panel1 = Placed(new TColorCodePage(this, {ui.resistor, ui.colors, ui.mici, ui.mari},
-                                          *ui.SavePictureDialog1));
-    ui.Panel2 = Placed(new TSmdPage(this, *ui.SavePictureDialog1));
-    ui.Panel3 = Placed(new TPhotoPage(this, ui.colors, *ui.OpenPictureDialog1));
-    ui.Panel4 = Placed(new TSeriesParallelPage(this));
-    ui.Panel5 = Placed(new TAboutPage(this, state.VersionText));
+    Placed(ui.Panel1, new TColorCodePage(this, {ui.resistor, ui.colors, ui.mici, ui.mari},
+                                         *ui.SavePictureDialog1));
     ShowOnly(ui.Panel1);
+    state.SmdCodeEntry.SmdCodeType = sctThreeDigit;
+    state.SmdCodeEntry.Clear();
 
     PrepareDataFolder();
     ui.OpenPictureDialog1->InitialDir = state.DataFolder;
     ui.SavePictureDialog1->InitialDir = state.DataFolder;
+}
+
+template <class Page> Page& TForm3::Placed(Page*& slot, Page* page) {
+    page->setGeometry(kPageArea);
+    page->hide();
+    slot = page;
+    return *page;
+}
+
+TSmdPage& TForm3::Panel2() {
+    if (ui.Panel2) return *ui.Panel2;
+    return Placed(ui.Panel2, new TSmdPage(this, *ui.SavePictureDialog1, state.SmdCodeEntry));
+}
+
+TPhotoPage& TForm3::Panel3() {
+    if (ui.Panel3) return *ui.Panel3;
+    return Placed(ui.Panel3, new TPhotoPage(this, ui.colors, *ui.OpenPictureDialog1));
+}
+
+TSeriesParallelPage& TForm3::Panel4() {
+    if (ui.Panel4) return *ui.Panel4;
+    return Placed(ui.Panel4, new TSeriesParallelPage(this));
+}
+
+TAboutPage& TForm3::Panel5() {
+    if (ui.Panel5) return *ui.Panel5;
+    return Placed(ui.Panel5, new TAboutPage(this, state.VersionText));
 }
 
 bool TForm3::PrepareDataFolder() {
@@ -123,18 +143,21 @@ bool TForm3::PrepareDataFolder() {
 // Sees every character typed in the window, whichever page is shown, before
 // the focused control; the character then goes on to that control unchanged.
 void TForm3::FormKeyPress(QChar Key) {
-    ui.Panel2->KeyPress(Key);
+    if (ui.Panel2)
+        ui.Panel2->KeyPress(Key);
+    else
+        state.SmdCodeEntry.KeyPress(Key); // the page shows it when built
 }
 
 // ---- navigation --------------------------------------------------------------
 // Each button hides the other pages, then places and shows its own, so two
-// pages are never visible together.
+// pages are never visible together. A page not built yet is hidden already.
 
 void TForm3::ShowOnly(QWidget* page) {
     for (QWidget* other : {static_cast<QWidget*>(ui.Panel1), static_cast<QWidget*>(ui.Panel2),
                            static_cast<QWidget*>(ui.Panel3), static_cast<QWidget*>(ui.Panel4),
                            static_cast<QWidget*>(ui.Panel5)})
-        if (other != page) other->hide();
+        if (other && other != page) other->hide();
     page->move(kPageArea.topLeft());
     page->show();
 }
@@ -144,18 +167,19 @@ void TForm3::SpeedButton27Click() {
 }
 
 void TForm3::SpeedButton28Click() {
-    ShowOnly(ui.Panel3);
+    ShowOnly(&Panel3());
 }
 
 void TForm3::SpeedButton29Click() {
-    ShowOnly(ui.Panel2);
+    ShowOnly(&Panel2());
 }
 
 void TForm3::SpeedButton30Click() {
-    ShowOnly(ui.Panel4);
+    ShowOnly(&Panel4());
 }
 
 void TForm3::SpeedButton31Click() {
-    ui.Panel5->ShowTitle(); // rebuilt each time the page is chosen
-    ShowOnly(ui.Panel5);
+    TAboutPage& page = Panel5();
+    page.ShowTitle(); // rebuilt each time the page is chosen
+    ShowOnly(&page);
 }

@@ -4,7 +4,10 @@
 // Each page is a class in its feature folder that owns its controls, its state
 // and its handlers: TColorCodePage (bands/), TSmdPage (smd/), TPhotoPage
 // (photo/), TSeriesParallelPage (seriesparallel/), TAboutPage (about/). The
-// window creates them, switches between them, and previews every key.
+// window creates them, switches between them, and previews every key. Only the
+// Color Code page is built at start, so that the window shows sooner; each
+// other page is built the first time it is shown or reached, and the SMD
+// page's code entry, which every key reaches, lives in the window until then.
 //
 // Two trips through the program:
 // - A press on the last missing swatch of the Color Code page. The row's
@@ -25,6 +28,8 @@
 // A failure that escapes a handler goes to Platform::ReportError, the general
 // error report, by way of Platform::RunHandler or TApplication::notify.
 
+#include "smd/core/SmdCodeEntry.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -41,7 +46,7 @@ class TAboutPage;
 
 class TForm3 : public QWidget {
   public:
-    // Builds the window and every page. `app` may be null in tests and
+    // Builds the window and its first page. `app` may be null in tests and
     // benchmarks that need no key preview.
     explicit TForm3(TApplication* app = nullptr);
     ~TForm3() override;
@@ -58,9 +63,16 @@ class TForm3 : public QWidget {
     void SpeedButton30Click();
     void SpeedButton31Click();
     void ShowOnly(QWidget* page);
+    // The pages hidden at start, each built the first time it is reached.
+    TSmdPage& Panel2();
+    TPhotoPage& Panel3();
+    TSeriesParallelPage& Panel4();
+    TAboutPage& Panel5();
+    template <class Page> Page& Placed(Page*& slot, Page* page);
 
     struct TControls {
         TColorCodePage* Panel1 = nullptr;
+        // The pages below are null until built.
         TSmdPage* Panel2 = nullptr;
         TPhotoPage* Panel3 = nullptr;
         TSeriesParallelPage* Panel4 = nullptr;
@@ -78,7 +90,8 @@ class TForm3 : public QWidget {
     };
     struct TState {
         QString VersionText;
-        QString DataFolder; // ends in a separator, or empty
+        QString DataFolder;         // ends in a separator, or empty
+        TSmdCodeEntry SmdCodeEntry; // the SMD page's, which keys reach before it is built
     };
     TControls ui;
     TState state;

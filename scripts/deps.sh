@@ -9,7 +9,7 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libcurl4-o
 test_pkgs=(googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils xdotool
            libx11-dev libxdamage-dev x11-xserver-utils dbus dbus-x11 at-spi2-core
            python3-pyatspi imagemagick desktop-file-utils appstream clang-format groff-base
-           dpkg-dev libjpeg-turbo-progs)
+           dpkg-dev libjpeg-turbo-progs valgrind)
 
 wanted=("${build_pkgs[@]}")
 if [ "${1:-}" = "--test" ]; then wanted+=("${test_pkgs[@]}"); fi

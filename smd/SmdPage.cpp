@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // Each key acts as its character typed on the keyboard would: the command
@@ -52,8 +54,8 @@ TLabel* Caption(QWidget* parent, const QString& text, int top, int width) {
 
 } // namespace
 
-TSmdPage::TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1)
-    : TPanel(window, qRgb(0xD2, 0xD2, 0xD2)), SavePictureDialog1(SavePictureDialog1) {
+TSmdPage::TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1, TSmdCodeEntry& entry)
+    : TPanel(window, qRgb(0xD2, 0xD2, 0xD2)), SavePictureDialog1(SavePictureDialog1), state(entry) {
     setAccessibleName(QStringLiteral("SMD Resistor"));
     ui.Image9 = new TImage(this);
     ui.Image9->AutoSize = true;
@@ -80,7 +82,8 @@ TSmdPage::TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1)
                                       QStringLiteral("EIA-96"), QStringLiteral("2,5,10%")},
                                      CalibriFont(16));
     Place(ui.RadioGroup2, 575, 321, 106, 172, QStringLiteral("Type"));
-    ui.RadioGroup2->SetItemIndex(0); // before OnClick: the page starts on "3-digit"
+    // Before OnClick: showing the entry's type changes nothing.
+    ui.RadioGroup2->SetItemIndex(state.SmdCodeType - 1);
     ui.RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
 
     for (const TKeypadKey& key : kKeypad) {
@@ -91,10 +94,11 @@ TSmdPage::TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1)
         ui.SpeedButton[static_cast<std::size_t>(key.Number)]->setObjectName(
             QStringLiteral("SpeedButton%1").arg(key.Number));
     }
-    ShowLetterKeys(false);
+    ShowLetterKeys(state.TypeInfo().LetterKeysVisible);
 
-    state.SmdCodeType = sctThreeDigit;
-    ClearSmdCode();
+    DrawChip();
+    ui.Edit11->setText(state.SmdTolerance);
+    ui.Edit10->setText(state.SmdValue);
 }
 
 TSpeedButton* TSmdPage::CreateKey(QChar key, const QString& caption, int left, int top, int width) {
@@ -147,31 +151,36 @@ void TSmdPage::Button6Click() {
 void TSmdPage::AppendCodeChar(QChar ch) {
     // Printed opaque at the same place, the earlier characters cover
     // themselves: no need to repaint the body first.
-    if (state.Append(ch)) DrawSmdCode();
+    if (state.Append(ch)) DrawSmdCode(state.SmdCodeLength);
 }
 
 void TSmdPage::RemoveLastCodeChar() {
     if (!state.RemoveLast()) return;
     DrawChipBody();
-    DrawSmdCode();
+    DrawSmdCode(state.SmdCodeLength);
 }
 
 void TSmdPage::ClearSmdCode() {
     state.Clear();
     DrawChipBody();
     ui.Edit11->setText(state.SmdTolerance);
-    ui.Edit10->setText(QStringLiteral("0 Ω"));
+    ui.Edit10->setText(state.SmdValue);
 }
 
 // "Show", and Enter on the keyboard.
 void TSmdPage::ShowSmdValue() {
-    const auto decoded = state.Decode();
-    if (!decoded) {
-        ui.Edit10->setText(QStringLiteral("Error"));
-        return;
-    }
-    if (decoded->ToleranceText) ui.Edit11->setText(state.SmdTolerance);
-    ui.Edit10->setText(decoded->ValueText);
+    if (state.ShowValue()) ui.Edit11->setText(state.SmdTolerance);
+    ui.Edit10->setText(state.SmdValue);
+}
+
+// The chip as the entry's code was printed on it, character by character
+// since the body was last painted: the same pixels as when this page saw
+// every key.
+void TSmdPage::DrawChip() {
+    DrawChipBody();
+    for (int length = std::max(state.SmdCodeLengthOnBody, 1); length <= state.SmdCodeLength;
+         ++length)
+        DrawSmdCode(length);
 }
 
 void TSmdPage::DrawChipBody() {
@@ -181,8 +190,10 @@ void TSmdPage::DrawChipBody() {
     ui.Image9->Changed();
 }
 
-void TSmdPage::DrawSmdCode() {
-    if (state.SmdCode.isEmpty()) return;
+// Prints the code's first `length` characters.
+void TSmdPage::DrawSmdCode(int length) {
+    if (length == 0) return;
+    const QString code = state.SmdCode.left(length);
     QPainter painter(&ui.Image9->Canvas());
     // Wide letters (a code of several M) would run past the body onto the
     // terminals, where nothing would ever clear them again.
@@ -190,11 +201,11 @@ void TSmdPage::DrawSmdCode() {
     const QFont font = CalibriFont(85);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    const QRect cell(state.TypeInfo().TextX, kCodeTop, metrics.horizontalAdvance(state.SmdCode),
+    const QRect cell(state.TypeInfo().TextX, kCodeTop, metrics.horizontalAdvance(code),
                      metrics.height());
     painter.fillRect(cell, Qt::black); // opaque text: the cell takes the body's black
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(cell.left(), cell.top() + metrics.ascent()), state.SmdCode);
+    painter.drawText(QPoint(cell.left(), cell.top() + metrics.ascent()), code);
     painter.end();
     ui.Image9->Changed();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The SMD Resistor page: the code type, the keypad, the code printed on the
 // chip picture, its value and tolerance, and saving the picture. The code
-// itself is a TSmdCodeEntry, which the keyboard feeds from every page.
+// itself is a TSmdCodeEntry that the window keeps: the keyboard feeds it from
+// every page, also before this page is first shown and built.
 
 #include "app/platform/Controls.h"
 #include "smd/core/SmdCodeEntry.h"
@@ -10,11 +11,12 @@
 
 class TSmdPage : public TPanel {
   public:
-    // Builds the page on `window` with an empty "3-digit" code.
-    TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1);
+    // Builds the page on `window` showing `entry`, the code typed so far.
+    TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1, TSmdCodeEntry& entry);
 
     // A character typed anywhere in the window, before the focused control
-    // sees it: the window's key preview hands every one to this page.
+    // sees it: once the page is built, the window's key preview hands every
+    // one to it (before that, to the entry alone).
     void KeyPress(QChar Key);
 
   private:
@@ -38,10 +40,11 @@ class TSmdPage : public TPanel {
     void ClearSmdCode();
     void ShowSmdValue();
     void DrawChipBody();
-    void DrawSmdCode();
+    void DrawSmdCode(int length);
+    void DrawChip();
     void ShowLetterKeys(bool visible);
 
     TFileDialog& SavePictureDialog1;
     TControls ui;
-    TSmdCodeEntry state;
+    TSmdCodeEntry& state;
 };

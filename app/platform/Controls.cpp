@@ -121,6 +121,15 @@ TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, int l
     adjustSize();
 }
 
+QSize TLabel::sizeHint() const {
+    if (text().isEmpty()) return QLabel::sizeHint(); // no text to lay out
+    ensurePolished();
+    // QLabel measures within 2000 pixels, without the centring flags.
+    const int flags =
+        int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    return fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text()).size();
+}
+
 void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     if (AutoSize) adjustSize();
@@ -133,8 +142,11 @@ void TLabel::SetFontColor(QRgb color) {
 // ---- TEdit -----------------------------------------------------------------
 
 TEdit::TEdit(QWidget* parent, const QString& text, const QFont& font, QRgb textColor)
-    : QLineEdit(text, parent) {
+    : QLineEdit(parent) {
+    // The font first: text given to the constructor would be laid out and
+    // shaped in the window's font, then again in the edit's own.
     setFont(font);
+    setText(text);
     SetColor(this, QPalette::Text, textColor);
 }
 

@@ -76,6 +76,10 @@ class TLabel : public QLabel {
     void SetCaption(const QString& caption); // resizes when AutoSize
     void SetFontColor(QRgb color);
     bool AutoSize = true;
+
+    // The size of the one line of plain text, as QLabel gives it, found with
+    // one text layout where QLabel makes three.
+    QSize sizeHint() const override;
 };
 
 // A one-line edit box; results are read-only and right-aligned.

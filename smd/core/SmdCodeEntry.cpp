@@ -15,6 +15,26 @@ TCodeKeyAction CodeKeyAction(QChar key) {
     return {TCodeKey::None, {}};
 }
 
+void TSmdCodeEntry::KeyPress(QChar key) {
+    const TCodeKeyAction action = CodeKeyAction(key);
+    switch (action.Action) {
+    case TCodeKey::Append:
+        Append(action.Char);
+        break;
+    case TCodeKey::Show:
+        ShowValue();
+        break;
+    case TCodeKey::Clear:
+        Clear();
+        break;
+    case TCodeKey::Back:
+        RemoveLast();
+        break;
+    case TCodeKey::None:
+        break;
+    }
+}
+
 bool TSmdCodeEntry::Append(QChar ch) {
     if (SmdCodeLength >= TypeInfo().MaxCodeLength) return false;
     ++SmdCodeLength;
@@ -26,17 +46,25 @@ bool TSmdCodeEntry::RemoveLast() {
     if (SmdCodeLength == 0) return false;
     --SmdCodeLength;
     SmdCode.truncate(SmdCodeLength);
+    SmdCodeLengthOnBody = SmdCodeLength;
     return true;
 }
 
 void TSmdCodeEntry::Clear() {
     SmdCode.clear();
     SmdCodeLength = 0;
+    SmdCodeLengthOnBody = 0;
     SmdTolerance = QString::fromLatin1(TypeInfo().ClearedTolerance);
+    SmdValue = QStringLiteral("0 Ω");
 }
 
-std::optional<TSmdDecoded> TSmdCodeEntry::Decode() {
-    std::optional<TSmdDecoded> decoded = DecodeSmdCode(SmdCodeType, SmdCode);
-    if (decoded && decoded->ToleranceText) SmdTolerance = *decoded->ToleranceText;
-    return decoded;
+bool TSmdCodeEntry::ShowValue() {
+    const std::optional<TSmdDecoded> decoded = DecodeSmdCode(SmdCodeType, SmdCode);
+    if (!decoded) {
+        SmdValue = QStringLiteral("Error");
+        return false;
+    }
+    if (decoded->ToleranceText) SmdTolerance = *decoded->ToleranceText;
+    SmdValue = decoded->ValueText;
+    return decoded->ToleranceText.has_value();
 }

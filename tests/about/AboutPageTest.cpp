@@ -34,7 +34,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 TAboutPage& Page(TForm3& f) {
-    return *Ui(f).Panel5;
+    return Panel5(f);
 }
 auto& PageUi(TForm3& f) {
     return Ui(Page(f));

@@ -1,5 +1,7 @@
 // The controls' own rules that no page shows alone.
 #include "app/platform/Controls.h"
+#include "../support/UiTest.h"
+#include "app/Fonts.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -28,6 +30,35 @@ TEST(Image, MousePositionsNameThePixelUnderThem) {
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&image, &press);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 2}, {0, 3}, {2, 0}, {3, 3}}));
+}
+
+// A label sizes itself with one text layout; the size must be QLabel's own,
+// for every label of every page and for texts and alignments beyond them.
+using Label = UiTest;
+TEST_F(Label, TakesTheSizeQLabelGivesIt) {
+    TForm3& f = Form();
+    Panel2(f);
+    Panel3(f);
+    Panel4(f);
+    Click(Ui(f).SpeedButton31); // the title with the version
+    int labels = 0;
+    for (QLabel* label : f.findChildren<QLabel*>()) {
+        auto* own = dynamic_cast<TLabel*>(label);
+        if (!own) continue;
+        ++labels;
+        EXPECT_EQ(own->sizeHint(), own->QLabel::sizeHint()) << own->text().toStdString();
+    }
+    EXPECT_GE(labels, 50);
+
+    for (const char* text : {"", " ", "Temperature coeff.", "4.7 kΩ", "&Value", "a\tb", "WAVE"})
+        for (const Qt::Alignment align :
+             {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+              Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignTop})
+            for (const QFont& font : {CalibriFont(16), CalibriFont(21, true), TahomaFont(11)}) {
+                TLabel label(nullptr, QString::fromUtf8(text), font, 0, 0);
+                label.setAlignment(align);
+                EXPECT_EQ(label.sizeHint(), label.QLabel::sizeHint()) << text;
+            }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -18,6 +19,7 @@ namespace {
 
 using Shell = UiTest;
 
+// A page not built yet is not visible either.
 std::vector<QWidget*> VisiblePages(TForm3& f) {
     auto& window = Ui(f);
     std::vector<QWidget*> shown;
@@ -25,7 +27,7 @@ std::vector<QWidget*> VisiblePages(TForm3& f) {
          {static_cast<QWidget*>(window.Panel1), static_cast<QWidget*>(window.Panel2),
           static_cast<QWidget*>(window.Panel3), static_cast<QWidget*>(window.Panel4),
           static_cast<QWidget*>(window.Panel5)})
-        if (page->isVisible()) shown.push_back(page);
+        if (page && page->isVisible()) shown.push_back(page);
     return shown;
 }
 
@@ -69,18 +71,83 @@ TEST_F(Shell, DialogsStartInTheDataFolder) {
 TEST_F(Shell, EverySequenceOfClicksLeavesOnePageAt304) {
     TForm3& f = Form();
     auto& window = Ui(f);
-    const std::pair<TButton*, TPanel*> buttons[] = {{window.SpeedButton27, window.Panel1},
-                                                    {window.SpeedButton28, window.Panel3},
-                                                    {window.SpeedButton29, window.Panel2},
-                                                    {window.SpeedButton30, window.Panel4},
-                                                    {window.SpeedButton31, window.Panel5}};
+    // Each button's page, read after the click that may have built it.
+    const std::pair<TButton*, TPanel* (*)(TForm3&)> buttons[] = {
+        {window.SpeedButton27, [](TForm3& f) -> TPanel* { return Ui(f).Panel1; }},
+        {window.SpeedButton28, [](TForm3& f) -> TPanel* { return Ui(f).Panel3; }},
+        {window.SpeedButton29, [](TForm3& f) -> TPanel* { return Ui(f).Panel2; }},
+        {window.SpeedButton30, [](TForm3& f) -> TPanel* { return Ui(f).Panel4; }},
+        {window.SpeedButton31, [](TForm3& f) -> TPanel* { return Ui(f).Panel5; }}};
     std::mt19937 random(7);
     for (int i = 0; i < 60; ++i) {
-        const auto& [button, page] = buttons[random() % 5];
+        const auto& [button, pageOf] = buttons[random() % 5];
         Click(button);
+        TPanel* page = pageOf(f);
+        ASSERT_NE(page, nullptr) << "click " << i;
         ASSERT_EQ(VisiblePages(f), std::vector<QWidget*>{page}) << "click " << i;
         ASSERT_EQ(page->pos(), QPoint(304, 0));
     }
+}
+
+// Only the Color Code page is built at start; the others are built once, the
+// first time they are shown, and typing does not build the SMD page.
+TEST_F(Shell, HiddenPagesAreBuiltWhenFirstShown) {
+    TForm3& f = Form();
+    auto& window = Ui(f);
+    EXPECT_EQ(window.Panel2, nullptr);
+    EXPECT_EQ(window.Panel3, nullptr);
+    EXPECT_EQ(window.Panel4, nullptr);
+    EXPECT_EQ(window.Panel5, nullptr);
+    const auto named = [&f](const char* name) {
+        for (const QWidget* w : f.findChildren<QWidget*>())
+            if (w->accessibleName() == QLatin1String(name)) return true;
+        return false;
+    };
+    for (const char* control : {"Chip", "Photo", "Series circuit", "Bandwise icon"})
+        EXPECT_FALSE(named(control)) << control;
+    Type(&f, "47\r");
+    EXPECT_EQ(window.Panel2, nullptr);
+
+    const std::pair<TButton*, std::function<TPanel*()>> buttons[] = {
+        {window.SpeedButton29, [&] { return window.Panel2; }},
+        {window.SpeedButton28, [&] { return window.Panel3; }},
+        {window.SpeedButton30, [&] { return window.Panel4; }},
+        {window.SpeedButton31, [&] { return window.Panel5; }}};
+    for (const auto& [button, pageNow] : buttons) {
+        Click(button);
+        TPanel* page = pageNow();
+        ASSERT_NE(page, nullptr) << button->text().toStdString();
+        EXPECT_TRUE(page->isVisible());
+        Click(window.SpeedButton27);
+        Click(button);
+        EXPECT_EQ(pageNow(), page) << "built once";
+    }
+}
+
+// A page built while the window is shown looks as one built with the window.
+TEST_F(Shell, APageBuiltLateLooksAsOneBuiltAtStart) {
+    auto pictures = [](bool builtAtStart) {
+        TForm3 f;
+        if (builtAtStart) {
+            Panel2(f);
+            Panel3(f);
+            Panel4(f);
+            Panel5(f);
+        }
+        f.show();
+        std::vector<QImage> seen;
+        for (TButton* button :
+             {Ui(f).SpeedButton29, Ui(f).SpeedButton28, Ui(f).SpeedButton30, Ui(f).SpeedButton31}) {
+            Click(button);
+            seen.push_back(f.grab().toImage());
+        }
+        return seen;
+    };
+    const std::vector<QImage> early = pictures(true), late = pictures(false);
+    ASSERT_EQ(late.size(), early.size());
+    for (std::size_t i = 0; i < late.size(); ++i)
+        EXPECT_EQ(late[i], early[i]) << "page " << i;
+    EXPECT_NE(late[0], late[1]); // the pages do differ
 }
 
 TEST_F(Shell, AboutTitleIsRebuiltOnEveryClick) {

@@ -12,7 +12,7 @@
 namespace {
 
 TPhotoPage& Page(TForm3& f) {
-    return *Ui(f).Panel3;
+    return Panel3(f);
 }
 auto& PageUi(TForm3& f) {
     return Ui(Page(f));
@@ -49,7 +49,7 @@ class PhotoPage : public UiTest {
   protected:
     TForm3& ShowPage() {
         TForm3& f = Form();
-        if (!Ui(f).Panel3->isVisible()) Click(Ui(f).SpeedButton28);
+        if (!Ui(f).Panel3 || !Ui(f).Panel3->isVisible()) Click(Ui(f).SpeedButton28);
         return f;
     }
     QString Write(const QString& name, const QByteArray& bytes) {

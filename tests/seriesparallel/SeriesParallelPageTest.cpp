@@ -1,7 +1,6 @@
 // The Series / Parallel page in the window: totals, the key filter, failures.
 #include "seriesparallel/SeriesParallelPage.h"
 #include "../support/UiTest.h"
-#include "smd/SmdPage.h"
 
 #include "app/core/NumberText.h"
 
@@ -18,7 +17,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 TSeriesParallelPage& Page(TForm3& f) {
-    return *Ui(f).Panel4;
+    return Panel4(f);
 }
 auto& PageUi(TForm3& f) {
     return Ui(Page(f));
@@ -197,7 +196,7 @@ TEST_F(SeriesParallel, DeleteRemovesCharactersWithoutABeep) {
     EXPECT_EQ(PageUi(f).Edit15->text(), "23");
     PressKey(PageUi(f).Edit15, Qt::Key_5, Qt::AltModifier); // Alt+5 types nothing
     EXPECT_EQ(PageUi(f).Edit15->text(), "23");
-    EXPECT_EQ(State(*Ui(f).Panel2).SmdCode, "123");
+    EXPECT_EQ(State(f).SmdCodeEntry.SmdCode, "123");
     EXPECT_EQ(beeps, 0);
 
     PageUi(f).Edit15->selectAll();
@@ -216,11 +215,11 @@ TEST_F(SeriesParallel, TypingAlsoFeedsTheSmdCode) {
     PageUi(f).Edit15->setText("");
     Type(PageUi(f).Edit15, "4");
     EXPECT_EQ(PageUi(f).Edit15->text(), "4");
-    EXPECT_EQ(State(*Ui(f).Panel2).SmdCode, "4");
+    EXPECT_EQ(State(f).SmdCodeEntry.SmdCode, "4");
     Type(PageUi(f).Edit15, "\b");
     EXPECT_EQ(PageUi(f).Edit15->text(), "4");
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(State(*Ui(f).Panel2).SmdCode, "");
+    EXPECT_EQ(State(f).SmdCodeEntry.SmdCode, "");
 }
 
 TEST_F(SeriesParallel, ControlsSitWhereTheyBelong) {

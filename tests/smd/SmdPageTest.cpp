@@ -5,6 +5,7 @@
 #include "app/StoredPicture.h"
 
 #include "app/core/NumberText.h"
+#include "app/platform/Application.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,7 +19,7 @@
 namespace {
 
 TSmdPage& Page(TForm3& f) {
-    return *Ui(f).Panel2;
+    return Panel2(f);
 }
 auto& PageUi(TForm3& f) {
     return Ui(Page(f));
@@ -139,7 +140,7 @@ TEST_F(SmdPage, KeyboardFeedsTheCodeAndPassesEveryKeyOn) {
     TForm3& f = Form();
     // Typed into an edit of the window: the code takes what it knows, and
     // the edit still receives every character unchanged.
-    auto* edit = new QLineEdit(Ui(f).Panel2);
+    auto* edit = new QLineEdit(&Page(f));
     edit->setGeometry(0, 0, 10, 10);
     edit->setFocus();
     Type(edit, "g4r");
@@ -223,7 +224,7 @@ TEST_F(SmdPage, ChangingTheTypeClearsAndSetsToleranceAndLetterKeys) {
         EXPECT_EQ(Code(f).SmdTolerance, row.tolerance);
         for (int i = 1; i <= 26; ++i) {
             const bool letterKey = i >= 15 && i <= 25;
-            EXPECT_EQ(PageUi(f).SpeedButton[static_cast<size_t>(i)]->isVisibleTo(Ui(f).Panel2),
+            EXPECT_EQ(PageUi(f).SpeedButton[static_cast<size_t>(i)]->isVisibleTo(&Page(f)),
                       letterKey ? row.letters : true)
                 << "type " << row.type << " key " << i;
         }
@@ -264,14 +265,70 @@ TEST_F(SmdPage, ShowWritesValueAndToleranceOrError) {
 
 TEST_F(SmdPage, EnterOnAnotherPageDecodesIntoTheHiddenPage) {
     TForm3& f = Form();
+    Page(f);                    // built, but hidden
     Click(Ui(f).SpeedButton30); // Series / Parallel
-    ASSERT_FALSE(Ui(f).Panel2->isVisible());
+    ASSERT_FALSE(Page(f).isVisible());
     Type(&f, "102\r");
     EXPECT_EQ(PageUi(f).Edit10->text(), "1 kΩ");
     const QImage printed = PageUi(f).Image9->Picture().copy();
     Click(Ui(f).SpeedButton29);
     EXPECT_EQ(Code(f).SmdCode, "102");
     EXPECT_EQ(PageUi(f).Image9->Picture(), printed);
+}
+
+// The page is built when first shown; the keys typed before that reach the
+// code alone. Once shown, the page must look exactly as a page built at the
+// start that saw every key: chip, value and tolerance, code, type, letter keys.
+TEST_F(SmdPage, KeysTypedBeforeThePageIsFirstShownShowOnItAsOnAPageThatSawThem) {
+    struct Shown {
+        QImage chip;
+        QString code, value, tolerance, type;
+        std::vector<bool> keysVisible;
+    };
+    auto shown = [](TForm3& f) {
+        Shown seen{PageUi(f).Image9->Picture().copy(),
+                   Code(f).SmdCode,
+                   PageUi(f).Edit10->text(),
+                   PageUi(f).Edit11->text(),
+                   PageUi(f).RadioGroup2->Item(PageUi(f).RadioGroup2->ItemIndex())->text(),
+                   {}};
+        for (int i = 1; i <= 26; ++i)
+            seen.keysVisible.push_back(
+                PageUi(f).SpeedButton[static_cast<size_t>(i)]->isVisibleTo(&Page(f)));
+        return seen;
+    };
+    // Types `keys`, shows the page, then types on: what it shows each time.
+    auto run = [&](bool builtAtStart, const QString& keys) {
+        TForm3 f(static_cast<TApplication*>(qApp));
+        f.show();
+        if (builtAtStart) Page(f);
+        Type(&f, keys);
+        EXPECT_EQ(Ui(f).Panel2 != nullptr, builtAtStart);
+        Click(Ui(f).SpeedButton29);
+        std::pair<Shown, Shown> seen{shown(f), {}};
+        Type(&f, "\b5\r");
+        seen.second = shown(f);
+        return seen;
+    };
+    auto expectSame = [](const Shown& late, const Shown& early, const char* keys) {
+        EXPECT_EQ(late.chip, early.chip) << keys;
+        EXPECT_EQ(late.code, early.code) << keys;
+        EXPECT_EQ(late.value.toStdString(), early.value.toStdString()) << keys;
+        EXPECT_EQ(late.tolerance.toStdString(), early.tolerance.toStdString()) << keys;
+        EXPECT_EQ(late.type, early.type) << keys;
+        EXPECT_EQ(late.keysVisible, early.keysVisible) << keys;
+    };
+    // Full codes, Backspace after a full code (the chip is repainted from
+    // there), Backspace on an empty code, errors, "Clear", wide letters.
+    for (const char* keys : {"", "4", "472", "4725", "472\r", "4R7\r", "472\b1", "47\b\b\b9", "1\b",
+                             "MMM", "MM\bW\r", "aZh\r", "\r", "47.", "472.\b8\r", "4r7\b\b0\r"}) {
+        const auto early = run(true, QString::fromLatin1(keys));
+        const auto late = run(false, QString::fromLatin1(keys));
+        expectSame(late.first, early.first, keys);
+        expectSame(late.second, early.second, keys);
+    }
+    // A page that differs would show it: the chip of "472" is not that of "471".
+    EXPECT_NE(run(false, "472").first.chip, run(false, "471").first.chip);
 }
 
 TEST_F(SmdPage, TheCodeIsPrintedWhiteInsideTheChipBody) {
