@@ -91,9 +91,12 @@ static QPoint PicturePoint(const QWidget* image, const QMouseEvent* event) {
     return std::abs(gap.x()) <= 1 && std::abs(gap.y()) <= 1 ? exact : atEvent;
 }
 
+// Finding the pixel may ask the X server where the pointer is: only for a
+// picture that has a handler to give it to.
 void TImage::mousePressEvent(QMouseEvent* event) {
+    if (!OnMouseDown) return;
     const QPoint p = PicturePoint(this, event);
-    if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
+    Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -101,8 +104,9 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
+    if (!OnMouseMove) return;
     const QPoint p = PicturePoint(this, event);
-    if (OnMouseMove) Platform::RunHandler([&] { OnMouseMove(p.x(), p.y()); });
+    Platform::RunHandler([&] { OnMouseMove(p.x(), p.y()); });
 }
 
 // ---- TLabel ----------------------------------------------------------------
