@@ -8,9 +8,12 @@
 // Goals: b/a <= 1.3 and peak(b) <= 1.5 x the 24-bit pixels.
 //
 // Hostile files: small files that claim large pictures, files with absurd
-// scan counts, a huge sparse file. Each goes through the same "Load" path and
-// must be refused or shown within 0.5 s and 1.5 x the 24-bit size of the
-// picture it claims in extra heap.
+// scan counts (some behind an empty comment), a huge sparse file. Each goes
+// through the same "Load" path and must be refused or shown within 0.5 s and
+// 150 MB of heap above what the program held before the load. Then files
+// within every limit, measured without a goal: the legal photos that cost
+// most (a progressive 24 MP photo, whose whole-picture coefficient buffer
+// libjpeg holds while it reads the scans).
 #include "alloc_meter.h"
 
 #include "app/core/PictureFile.h"
@@ -210,6 +213,21 @@ std::vector<QByteArray> Scans(const QByteArray& jpeg) {
     return parts;
 }
 
+// A photo-like picture in a progressive JPEG, from the test fixtures' encoder.
+QByteArray ProgressivePhoto(int width, int height) {
+    const QImage picture = MakePicture(width, height);
+    if (picture.bytesPerLine() != width * 3) std::abort(); // the encoder takes packed rows
+    bw_fixture_options options{};
+    options.progressive = 1;
+    unsigned long size = 0;
+    unsigned char* data =
+        bw_fixture_jpeg(picture.constBits(), width, height, bw_fixture_rgb, &options, &size);
+    if (!data) std::abort();
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::free(data);
+    return bytes;
+}
+
 struct Hostile {
     const char* what;
     QString path;
@@ -239,18 +257,62 @@ std::vector<Hostile> MakeHostileFiles(const QTemporaryDir& dir) {
         Claiming(Jpeg(64, 64, bw_fixture_cmyk_adobe, progressive, false), 10000, 10000), 10000,
         10000);
     // A flat 10000 x 10000 grey progressive file; one of its AC scans is
-    // repeated (each repetition is a pass over the whole picture).
+    // repeated (each repetition is a pass over the whole picture), after an
+    // empty comment (FF FE 00 00) or not.
     bw_fixture_options flat{};
     flat.progressive = 1;
     flat.optimize = 1;
     const std::vector<QByteArray> parts = Scans(Jpeg(10000, 10000, bw_fixture_gray, flat, true));
-    auto repeated = [&](int scans) {
+    auto repeated = [&](int scans, bool hidden) {
         QByteArray file = parts[0] + parts[1];
+        if (hidden) file += QByteArray::fromHex("FFFE0000");
         for (int s = 1; s < scans; ++s)
             file += parts[2];
         return file + QByteArray::fromHex("FFD9");
     };
-    add("progressive JPEG of 5000 scans, 10000 x 10000", "scans.jpg", repeated(5000), 10000, 10000);
+    add("progressive JPEG of 5000 scans, 10000 x 10000", "scans.jpg", repeated(5000, false), 10000,
+        10000);
+    add("the same, 100 scans behind an empty comment", "hidden-100.jpg", repeated(100, true), 10000,
+        10000);
+    add("the same, 5000 scans behind an empty comment", "hidden-5000.jpg", repeated(5000, true),
+        10000, 10000);
+    add("progressive JPEG of 16 passes (the pass limit), 10000 x 10000", "passes.jpg",
+        repeated(16, false), 10000, 10000);
+    // Codings that describe a flat picture in a few bytes.
+    bw_fixture_options arithmetic{};
+    arithmetic.arithmetic = 1;
+    add("arithmetic-coded flat JPEG, 10000 x 10000 (whole)", "arith.jpg",
+        Jpeg(10000, 10000, bw_fixture_rgb, arithmetic, true), 10000, 10000);
+    add("arithmetic-coded JPEG claiming 10000 x 10000 (cut)", "arith-claim.jpg",
+        Claiming(Jpeg(16, 16, bw_fixture_rgb, arithmetic, true), 10000, 10000), 10000, 10000);
+    bw_fixture_options arithmetic444 = arithmetic;
+    arithmetic444.progressive = 1;
+    arithmetic444.h_samp = arithmetic444.v_samp = 1;
+    add("arithmetic progressive 4:4:4 flat JPEG, 9000 x 9000", "arith-444.jpg",
+        Jpeg(9000, 9000, bw_fixture_rgb, arithmetic444, true), 9000, 9000);
+    QByteArray rleClaim = BmpClaiming(10000, 10000, 8, 1, QByteArray::fromHex("00000001"));
+    rleClaim.remove(54, 1024); // no palette: every pixel black
+    Put32(rleClaim, 10, 54);
+    Put32(rleClaim, 2, quint32(rleClaim.size()));
+    add("58-byte RLE8 BMP claiming 10000 x 10000", "rle-claim.bmp", rleClaim, 10000, 10000);
+    {
+        QByteArray rle; // 20000 x 4000: 55 runs of 255 pixels a row, 448 KB
+        const QByteArray row =
+            QByteArray::fromHex("FF05").repeated(55) + QByteArray::fromHex("0000");
+        for (int y = 0; y < 4000; ++y)
+            rle += row;
+        rle += QByteArray::fromHex("0001");
+        add("450 KB RLE8 BMP of runs claiming 20000 x 4000", "rle-runs.bmp",
+            BmpClaiming(20000, 4000, 8, 1, rle), 20000, 4000);
+    }
+    {
+        QByteArray rle; // 10000 x 10000 of nothing but moves up, then the end mark
+        for (int y = 0; y < 10000; y += 250)
+            rle += QByteArray::fromHex("000200FA");
+        rle += QByteArray::fromHex("0001");
+        add("RLE8 BMP of moves only, 10000 x 10000", "moves.bmp",
+            BmpClaiming(10000, 10000, 8, 1, rle), 10000, 10000);
+    }
     {
         const QString path = dir.filePath("sparse.jpg");
         QFile file(path);
@@ -260,24 +322,11 @@ std::vector<Hostile> MakeHostileFiles(const QTemporaryDir& dir) {
         files.push_back({"4 GB sparse file: a JPEG SOI and zeros", path, 0, 0, true});
     }
 
-    // Files within every limit that cost what a picture of their size costs.
+    // Legal photos within every limit: they cost what a picture of their
+    // size costs, and must be shown.
     goal = false;
-    add("progressive JPEG of 16 passes (the limit), 10000 x 10000", "passes.jpg", repeated(16),
-        10000, 10000);
-    {
-        QByteArray rle; // 10000 x 10000 of nothing but moves up, then the end mark
-        for (int y = 0; y < 10000; y += 250)
-            rle += QByteArray::fromHex("000200FA");
-        rle += QByteArray::fromHex("0001");
-        add("RLE8 BMP of moves only, 10000 x 10000", "moves.bmp",
-            BmpClaiming(10000, 10000, 8, 1, rle), 10000, 10000);
-    }
-    bw_fixture_options arithmetic{};
-    arithmetic.arithmetic = 1;
-    add("arithmetic-coded flat JPEG, 10000 x 10000 (whole)", "arith.jpg",
-        Jpeg(10000, 10000, bw_fixture_rgb, arithmetic, true), 10000, 10000);
-    add("arithmetic-coded JPEG claiming 10000 x 10000 (cut)", "arith-claim.jpg",
-        Claiming(Jpeg(16, 16, bw_fixture_rgb, arithmetic, true), 10000, 10000), 10000, 10000);
+    add("progressive 24 MP photo (6000 x 4000)", "photo-progressive.jpg",
+        ProgressivePhoto(6000, 4000), 6000, 4000);
     return files;
 }
 
@@ -374,12 +423,13 @@ int main(int argc, char** argv) {
                 "faults where the system grants them; (a) takes plain malloc'd memory.\n");
 
     std::printf("\nHostile files through the same path, median of 3 runs (goal: refused or "
-                "shown within 0.5 s and 1.5 x the 24-bit size of the picture claimed):\n");
+                "shown within 0.5 s and 150 MB of heap above what was held before):\n");
     bool residuals = false;
     for (const Hostile& file : MakeHostileFiles(dir)) {
         if (!file.goal && !residuals) {
             residuals = true;
-            std::printf("Within every limit (no goal: the cost of a picture that size):\n");
+            std::printf("Legal photos within every limit (no goal: the cost of a picture that "
+                        "size; must be shown):\n");
         }
         std::vector<double> ms, peaks;
         bool refused = false;
@@ -392,16 +442,15 @@ int main(int argc, char** argv) {
         }
         const double claimed24 = file.width * file.height * 3;
         const double peak = *std::max_element(peaks.begin(), peaks.end());
-        const bool ok = !file.goal || (Median(ms) <= 500 && peak <= std::max(1.5 * claimed24, 1e6));
+        const bool ok = file.goal ? Median(ms) <= 500 && peak <= 150e6 : !refused;
         met = met && ok;
-        std::printf("  %-58s %10.0f bytes  %7.1f ms  %7.1f MB = %.2f x  %s%s\n", file.what,
-                    double(QFile(file.path).size()), Median(ms), peak / 1e6,
+        std::printf("  %-62s %10.0f bytes  %7.1f ms  %7.1f MB (%.2f x its 24-bit pixels)  %s%s\n",
+                    file.what, double(QFile(file.path).size()), Median(ms), peak / 1e6,
                     claimed24 ? peak / claimed24 : 0.0, refused ? "refused" : "shown",
                     ok ? "" : "  ** goal missed **");
         if (refused)
             std::printf("      %s\n", qPrintable(lastError.section(QLatin1String(": "), 1)));
         QFile::remove(file.path);
     }
-    TFileDialog::TestHook() = nullptr;
     return met && normalMet ? 0 : 2;
 }
