@@ -235,15 +235,20 @@ std::vector<QByteArray> Scans(const QByteArray& jpeg) {
     return parts;
 }
 
-// A photo-like picture in a progressive JPEG, from the test fixtures' encoder.
-QByteArray ProgressivePhoto(int width, int height) {
+// A photo-like picture in a progressive JPEG (colour, or grey from its red),
+// from the test fixtures' encoder.
+QByteArray ProgressivePhoto(int width, int height, int kind = bw_fixture_rgb) {
     const QImage picture = MakePicture(width, height);
     if (picture.bytesPerLine() != width * 3) std::abort(); // the encoder takes packed rows
+    std::vector<unsigned char> grey;
+    if (kind == bw_fixture_gray)
+        for (qsizetype i = 0; i < picture.sizeInBytes(); i += 3)
+            grey.push_back(picture.constBits()[i]);
     bw_fixture_options options{};
     options.progressive = 1;
     unsigned long size = 0;
-    unsigned char* data =
-        bw_fixture_jpeg(picture.constBits(), width, height, bw_fixture_rgb, &options, &size);
+    unsigned char* data = bw_fixture_jpeg(grey.empty() ? picture.constBits() : grey.data(), width,
+                                          height, kind, &options, &size);
     if (!data) std::abort();
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     std::free(data);
@@ -293,6 +298,16 @@ std::vector<Hostile> MakeHostileFiles(const QTemporaryDir& dir) {
     add("progressive JPEG of 5000 scans, 10000 x 10000", "scans.jpg", repeated(5000, false));
     add("the same, 100 scans behind an empty comment", "hidden-100.jpg", repeated(100, true));
     add("the same, 5000 scans behind an empty comment", "hidden-5000.jpg", repeated(5000, true));
+    {
+        // Photo-like, so that it holds what a photo of its size holds: only
+        // the count of its scans can refuse it.
+        const std::vector<QByteArray> photo = Scans(ProgressivePhoto(4000, 3000, bw_fixture_gray));
+        QByteArray file = photo[0] + photo[1] + QByteArray::fromHex("FFFE0000");
+        for (int s = 1; s < 100; ++s)
+            file += photo[2];
+        add("grey 12 MP photo, 100 scans behind an empty comment", "hidden-photo.jpg",
+            file + QByteArray::fromHex("FFD9"));
+    }
     add("progressive JPEG of 16 passes (the pass limit), 10000 x 10000", "passes.jpg",
         repeated(16, false));
     // Codings that describe a flat picture in a few bytes.

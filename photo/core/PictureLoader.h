@@ -21,12 +21,12 @@
 // - A byte of coded data for every 128 pixels beyond the first 4 megapixels
 //   (JPEG of any coding, run-length BMP): arithmetic coding and run lengths
 //   describe a flat picture of any size in a few bytes, and progressive
-//   Huffman coding in one bit a block. Real photos hold far more: 182 photos
-//   of resistors (640 x 480 to 4000 x 3000) hold a byte for every 1.7 to 40
-//   pixels, the tests' photo-like pictures one for every 3 to 10, and even
-//   a flat picture coded with libjpeg's standard Huffman tables one for every
-//   64. Below 4 megapixels a picture costs at most some 50 MB, so any file
-//   may claim one.
+//   Huffman coding in one bit a block. Real photos hold far more: 182 JPEG
+//   photos of resistors hold a byte for every 1.7 to 40 pixels, the photo
+//   benchmark's 12 and 24 MP pictures one for every 3 to 5, and even a flat
+//   10000 x 10000 picture coded with libjpeg's standard Huffman tables (as
+//   the tests make one) one for every 64. Below 4 megapixels a picture costs
+//   at most some 50 MB, so any file may claim one.
 inline constexpr TPictureLimits kPhotoLimits{
     .MaxSide = 30000,
     .MaxPixels = 100'000'000,
