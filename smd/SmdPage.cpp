@@ -1,10 +1,10 @@
 #include "smd/SmdPage.h"
 
-#include "app/Fonts.h"
-#include "app/ResultField.h"
-#include "app/StoredPicture.h"
-#include "app/core/PictureFile.h"
-#include "app/platform/Platform.h"
+#include "foundation/core/PictureFile.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/widgets/ResultField.h"
+#include "foundation/widgets/StoredPicture.h"
 
 #include <QPainter>
 

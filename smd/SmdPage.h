@@ -4,7 +4,7 @@
 // itself is a TSmdCodeEntry that the window keeps: the keyboard feeds it from
 // every page, also before this page is first shown and built.
 
-#include "app/platform/Controls.h"
+#include "foundation/platform/Controls.h"
 #include "smd/core/SmdCodeEntry.h"
 
 #include <array>
