@@ -100,7 +100,7 @@ void TForm3::FormCreate() {
                                          *ui.SavePictureDialog1));
     ShowOnly(ui.Panel1);
     state.SmdCodeEntry.SmdCodeType = sctThreeDigit;
-    state.SmdCodeEntry.Clear();
+    state.SmdCodeEntry.ClearSmdCode();
 
     PrepareDataFolder();
     ui.OpenPictureDialog1->InitialDir = state.DataFolder;
@@ -143,10 +143,7 @@ bool TForm3::PrepareDataFolder() {
 // Sees every character typed in the window, whichever page is shown, before
 // the focused control; the character then goes on to that control unchanged.
 void TForm3::FormKeyPress(QChar Key) {
-    if (ui.Panel2)
-        ui.Panel2->KeyPress(Key);
-    else
-        state.SmdCodeEntry.KeyPress(Key); // the page shows it when built
+    state.SmdCodeEntry.KeyPress(Key); // the SMD page, once built, draws it
 }
 
 // ---- navigation --------------------------------------------------------------

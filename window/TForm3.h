@@ -19,11 +19,12 @@
 //   On the way the entry's hooks let the page paint the band on its resistor
 //   and fill its E-series fields; the value text does not pass through them.
 // - A key "4" typed on any page. TApplication::notify previews it and calls
-//   FormKeyPress, which hands it to TSmdPage::KeyPress (smd/); the page's
-//   TSmdCodeEntry (smd/core) appends it, and the page prints the code on its
-//   chip. Enter then runs DecodeSmdCode (smd/core/SmdDecode), which reads the
-//   code, picks the unit (foundation/core/Units) and writes the number with
-//   FormatNumber; the page puts that text into its value field.
+//   FormKeyPress, which hands it to the SMD page's TSmdCodeEntry (smd/core);
+//   the entry appends it and tells the page (TSmdPage, smd/), once built, that
+//   it did, and the page prints the code on its chip. Enter then runs
+//   DecodeSmdCode (smd/core/SmdDecode), which reads the code, picks the unit
+//   (foundation/core/Units) and writes the number with FormatNumber; the page
+//   puts that text into its value field.
 //
 // A failure that escapes a handler goes to Platform::ReportError, the general
 // error report, by way of Platform::RunHandler or TApplication::notify.
