@@ -17,9 +17,9 @@
 // libjpeg holds while it reads the scans).
 #include "alloc_meter.h"
 
-#include "app/core/PictureFile.h"
-#include "app/platform/Controls.h"
-#include "app/platform/Platform.h"
+#include "foundation/core/PictureFile.h"
+#include "foundation/platform/Controls.h"
+#include "foundation/platform/Platform.h"
 #include "photo/PhotoPage.h"
 #include "tests/photo/jpeg_fixture.h"
 #include "tests/support/TestAccess.h"
