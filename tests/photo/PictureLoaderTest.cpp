@@ -1,6 +1,6 @@
 #include "photo/core/PictureLoader.h"
 #include "PictureFixtures.h"
-#include "app/core/jpeg_codec.h"
+#include "foundation/core/jpeg_codec.h"
 
 #include <QDir>
 #include <QFile>
