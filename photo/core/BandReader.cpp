@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 
@@ -187,7 +189,7 @@ std::optional<TBody> FindBody(const QImage& img) {
 
     // Erode so leads, wires and thin edges fall away and only thick parts
     // (the body) stay.
-    const int r = std::max(1, std::max(s.w, s.h) / 110);
+    const int r = std::max(1, std::max(s.w, s.h) / 160);
     std::vector<std::uint8_t> eroded(count);
     {
         // Separable min filter: rows, then columns.
@@ -248,9 +250,59 @@ std::optional<TBody> FindBody(const QImage& img) {
                 }
             }
         }
+        parts.push_back(std::move(part));
+    }
+
+    // Each part's core: the pixels at least half as deep inside it as its
+    // deepest, which leaves the body and drops the leads, whatever the
+    // body's size (leads are a quarter of its thickness or less).
+    std::vector<int> depth(count, 0);
+    {
+        constexpr int kBig = 1 << 20;
+        for (size_t i = 0; i < count; ++i)
+            depth[i] = eroded[i] ? kBig : 0;
+        const auto at = [&](int x, int y) {
+            // Beyond the picture counts as deep: what runs off it wide (a
+            // panel edge, fabric) keeps its core at the edge.
+            return x < 0 || y < 0 || x >= s.w || y >= s.h ? kBig : depth[static_cast<size_t>(y * s.w + x)];
+        };
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                int& d = depth[static_cast<size_t>(y * s.w + x)];
+                if (!d) continue;
+                d = std::min({d, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+            }
+        for (int y = s.h - 1; y >= 0; --y)
+            for (int x = s.w - 1; x >= 0; --x) {
+                int& d = depth[static_cast<size_t>(y * s.w + x)];
+                if (!d) continue;
+                d = std::min({d, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+            }
+    }
+    std::vector<int> partDepth(parts.size(), 0);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        int deepest = 0;
+        for (int p : part.pixels)
+            deepest = std::max(deepest, std::min(depth[static_cast<size_t>(p)], 3 * std::max(s.w, s.h)));
+        partDepth[i] = deepest;
+        std::vector<int> core;
+        part.minX = s.w;
+        part.maxX = -1;
+        part.minY = s.h;
+        part.maxY = -1;
+        for (int p : part.pixels)
+            if (2 * depth[static_cast<size_t>(p)] >= deepest) {
+                core.push_back(p);
+                const int x = p % s.w, y = p / s.w;
+                part.minX = std::min(part.minX, x);
+                part.maxX = std::max(part.maxX, x);
+                part.minY = std::min(part.minY, y);
+                part.maxY = std::max(part.maxY, y);
+            }
+        part.pixels = std::move(core);
         part.borders = (part.minX <= r) + (part.maxX >= s.w - 1 - r) + (part.minY <= r) +
                        (part.maxY >= s.h - 1 - r);
-        parts.push_back(std::move(part));
     }
 
     const auto wholeFrame = [&] {
@@ -268,23 +320,27 @@ std::optional<TBody> FindBody(const QImage& img) {
         return body;
     };
 
+    // The body: the largest part clear of the picture's edges (panel edges,
+    // fabric and shadows run off it), long parts before round ones (glare).
     const Part* best = nullptr;
     double bestScore = 0;
+    const double minArea = std::max(12.0, 0.0008 * static_cast<double>(count));
     for (const Part& part : parts) {
-        const double score = part.pixels.size() * (part.borders > 0 ? 0.25 : 1.0);
+        if (part.borders > 0 || static_cast<double>(part.pixels.size()) < minArea) continue;
+        const double w = part.maxX - part.minX + 1, h = part.maxY - part.minY + 1;
+        const double fill = static_cast<double>(part.pixels.size()) / (w * h);
+        // Long parts fill little of their box when diagonal; judge by the
+        // box's sides and the fill together.
+        const double elongation = std::max(w, h) / std::min(w, h) + (fill < 0.5 ? 1.0 : 0.0);
+        const double score = static_cast<double>(part.pixels.size()) * std::clamp(elongation / 1.5, 0.5, 2.0);
         if (score > bestScore) {
             bestScore = score;
             best = &part;
         }
     }
-    // Nothing stands out from the background: a tight crop of the body itself
-    // (the body is the background) or an empty picture; the caller decides by
-    // what the profile shows.
-    if (!best || best->pixels.size() < 12) return wholeFrame();
-    // A part that spans the picture: the body fills the frame.
-    if ((best->borders >= 3) ||
-        (best->maxX - best->minX > 0.85 * s.w && best->maxY - best->minY > 0.85 * s.h))
-        return wholeFrame();
+    // Nothing stands out clear of the edges: a tight crop of the body itself,
+    // or an empty picture; the profile decides which.
+    if (!best) return wholeFrame();
 
     // Axis by the part's second moments.
     double cx = 0, cy = 0;
@@ -312,13 +368,16 @@ std::optional<TBody> FindBody(const QImage& img) {
         uMax = std::max(uMax, u);
         vMax = std::max(vMax, std::abs(v));
     }
-    uMin -= r;
-    uMax += r;
+    // The core stops short of the rounded ends; the profile finds where the
+    // body's colour ends.
+    const double radius = partDepth[static_cast<size_t>(best - parts.data())] / 3.0 + r;
+    uMin -= 2.5 * radius;
+    uMax += 2.5 * radius;
     const double k = s.scale;
     TBody body;
     body.From = {(cx + 0.5 + uMin * ux) * k, (cy + 0.5 + uMin * uy) * k};
     body.To = {(cx + 0.5 + uMax * ux) * k, (cy + 0.5 + uMax * uy) * k};
-    body.HalfWidth = (vMax + r) * k;
+    body.HalfWidth = std::max(vMax, radius) * k;
     return body;
 }
 
@@ -654,6 +713,9 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     const Rgb gain{reference.r / std::max(bodyRgb.r, 1e-4), reference.g / std::max(bodyRgb.g, 1e-4),
                    reference.b / std::max(bodyRgb.b, 1e-4)};
     const Lab refLab = ToLab(reference);
+    if (std::getenv("BANDREADER_DEBUG")) {
+        std::fprintf(stderr, "body %.0f,%.0f-%.0f,%.0f hw %.0f n %zu bodyLab %.0f %.0f %.0f\n", body->From.x(), body->From.y(), body->To.x(), body->To.y(), body->HalfWidth, profile.size(), bodyLab.L, bodyLab.a, bodyLab.b);
+    }
     std::vector<double> contrast(profile.size());
     for (size_t i = 0; i < profile.size(); ++i) {
         Sample& s = profile[i];
@@ -694,6 +756,16 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
                 return true;
             });
         if (seen) continue;
+        if (std::getenv("BANDREADER_DEBUG")) {
+            std::fprintf(stderr, "thr %.0f first %d last %d n %zu:", threshold, first, last, segs.size());
+            for (const Segment& s : segs) {
+                TBandColor bestC = bcBlack;
+                for (TBandColor c = bcBlack; c <= bcSilver; ++c)
+                    if (s.logP[static_cast<size_t>(c)] > s.logP[static_cast<size_t>(bestC)]) bestC = c;
+                std::fprintf(stderr, " [%d-%d %d L%.0f a%.0f b%.0f]", s.begin, s.end, bestC, s.lab.L, s.lab.a, s.lab.b);
+            }
+            std::fprintf(stderr, "\n");
+        }
         Enumerate(segs, first, last, static_cast<int>(segmentations.size()), candidates);
         segmentations.push_back(std::move(segs));
     }
