@@ -83,8 +83,8 @@ constexpr std::array<PaintEntry, 12> kPaints{{
     {bcRed, Srgb8{200, 38, 38}},
     {bcOrange, Srgb8{235, 120, 35}},
     {bcYellow, Srgb8{235, 205, 45}},
-    {bcGreen, Srgb8{40, 150, 70}},
-    {bcBlue, Srgb8{40, 80, 185}},
+    {bcGreen, Srgb8{50, 110, 90}},
+    {bcBlue, Srgb8{55, 85, 145}},
     {bcViolet, Srgb8{130, 65, 160}},
     {bcGray, Srgb8{128, 128, 128}},
     {bcWhite, Srgb8{240, 240, 240}},
@@ -507,8 +507,38 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
             runs.push_back({i, j, {}, {}});
         i = j;
     }
+    // Neighbouring bands that blur into one run: cut where the contrast
+    // dips between two peaks or where the colour turns into another.
+    std::vector<Segment> cut;
+    const int k = std::max(1, minWidth / 2);
+    for (size_t r = 0; r < runs.size();) {
+        const Segment s = runs[r];
+        int best = -1;
+        double bestScore = 0;
+        for (int m = s.begin + minWidth; m <= s.end - minWidth; ++m) {
+            const double left = *std::max_element(contrast.begin() + s.begin, contrast.begin() + m);
+            const double right = *std::max_element(contrast.begin() + m, contrast.begin() + s.end);
+            const double dip = 1 - contrast[static_cast<size_t>(m)] / std::min(left, right);
+            const double turn =
+                Distance(p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab,
+                         p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab) / 60.0;
+            const double score = std::max(dip * 1.2, turn);
+            if (score > 0.8 && score > bestScore) {
+                bestScore = score;
+                best = m;
+            }
+        }
+        if (best < 0) {
+            cut.push_back(s);
+            ++r;
+            continue;
+        }
+        // Cut, and look at both halves again.
+        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, Segment{best, s.end, {}, {}});
+        runs[r].end = best;
+    }
     std::vector<Segment> out;
-    for (Segment& s : runs) {
+    for (Segment& s : cut) {
         if (s.end - s.begin < minWidth) continue;
         // The middle of the band: its edges blend into the body.
         const int w = s.end - s.begin;
@@ -565,7 +595,7 @@ std::optional<double> Plausibility(const std::vector<TBandColor>& c) {
     if (multiplier == bcGray || multiplier == bcWhite) w -= 3;
     if (multiplier == bcSilver) w -= 1;
     if (r.Ohms > 22e6 || r.Ohms < 0.1) w -= 2;
-    static constexpr std::array<double, 13> kCountWeight{0, 0, 0, -2.0, 0, -0.4, -1.5};
+    static constexpr std::array<double, 13> kCountWeight{0, 0, 0, -3.0, 0, -0.4, -1.5};
     w += kCountWeight[static_cast<size_t>(n)];
     if (n >= 4) {
         const TBandColor tol = c[static_cast<size_t>(digitsCount + 1)];
@@ -703,6 +733,9 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     std::vector<Sample> profile = Profile(img, *body);
     for (Sample& s : profile)
         s.lab = ToLab(s.rgb);
+    if (std::getenv("BANDREADER_PROFILE"))
+        for (size_t i = 0; i < profile.size(); i += 3)
+            std::fprintf(stderr, "%zu: %.0f %.0f %.0f\n", i, profile[i].lab.L, profile[i].lab.a, profile[i].lab.b);
     const Rgb bodyRgb = BodyColor(profile);
     const Lab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
@@ -751,7 +784,8 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
             std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
                 if (other.size() != segs.size()) return false;
                 for (size_t i = 0; i < segs.size(); ++i)
-                    if (other[i].begin != segs[i].begin || other[i].end != segs[i].end)
+                    if (std::abs(other[i].begin + other[i].end - segs[i].begin - segs[i].end) >
+                        4 + (last - first) / 25)
                         return false;
                 return true;
             });
@@ -797,13 +831,19 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         unique.push_back(c);
         shares.push_back(share);
     }
-    for (size_t i = 0; i < unique.size() && result.Readings.size() < 5; ++i) {
+    // A reading that several different cuts of the profile agree on
+    // gathers their weight (cuts that only move a band's edges count once).
+    std::vector<size_t> order(unique.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return shares[x] > shares[y]; });
+    for (size_t i : order) {
+        if (result.Readings.size() == 5) break;
         TBandReading r = DescribeReading(unique[i].colors);
         r.Confidence = std::clamp(shares[i], 0.0, 1.0);
         result.Readings.push_back(std::move(r));
     }
 
-    const Candidate& best = unique[0];
+    const Candidate& best = unique[order[0]];
     const std::vector<Segment>& segs = segmentations[static_cast<size_t>(best.segmentation)];
     for (size_t i = 0; i < segs.size(); ++i) {
         const Segment& s = segs[i];
