@@ -264,19 +264,22 @@ std::optional<TBody> FindBody(const QImage& img) {
         const auto at = [&](int x, int y) {
             // Beyond the picture counts as deep: what runs off it wide (a
             // panel edge, fabric) keeps its core at the edge.
-            return x < 0 || y < 0 || x >= s.w || y >= s.h ? kBig : depth[static_cast<size_t>(y * s.w + x)];
+            return x < 0 || y < 0 || x >= s.w || y >= s.h ? kBig
+                                                          : depth[static_cast<size_t>(y * s.w + x)];
         };
         for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x) {
                 int& d = depth[static_cast<size_t>(y * s.w + x)];
                 if (!d) continue;
-                d = std::min({d, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+                d = std::min({d, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4,
+                              at(x + 1, y - 1) + 4});
             }
         for (int y = s.h - 1; y >= 0; --y)
             for (int x = s.w - 1; x >= 0; --x) {
                 int& d = depth[static_cast<size_t>(y * s.w + x)];
                 if (!d) continue;
-                d = std::min({d, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+                d = std::min({d, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4,
+                              at(x - 1, y + 1) + 4});
             }
     }
     std::vector<int> partDepth(parts.size(), 0);
@@ -284,7 +287,8 @@ std::optional<TBody> FindBody(const QImage& img) {
         Part& part = parts[i];
         int deepest = 0;
         for (int p : part.pixels)
-            deepest = std::max(deepest, std::min(depth[static_cast<size_t>(p)], 3 * std::max(s.w, s.h)));
+            deepest =
+                std::max(deepest, std::min(depth[static_cast<size_t>(p)], 3 * std::max(s.w, s.h)));
         partDepth[i] = deepest;
         std::vector<int> core;
         part.minX = s.w;
@@ -332,7 +336,8 @@ std::optional<TBody> FindBody(const QImage& img) {
         // Long parts fill little of their box when diagonal; judge by the
         // box's sides and the fill together.
         const double elongation = std::max(w, h) / std::min(w, h) + (fill < 0.5 ? 1.0 : 0.0);
-        const double score = static_cast<double>(part.pixels.size()) * std::clamp(elongation / 1.5, 0.5, 2.0);
+        const double score =
+            static_cast<double>(part.pixels.size()) * std::clamp(elongation / 1.5, 0.5, 2.0);
         if (score > bestScore) {
             bestScore = score;
             best = &part;
@@ -509,19 +514,28 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
     }
     // Neighbouring bands that blur into one run: cut where the contrast
     // dips between two peaks or where the colour turns into another.
+    // Only runs well wider than a band are cut, into pieces of a band's
+    // width at least.
+    std::vector<int> widths;
+    for (const Segment& s : runs)
+        if (s.end - s.begin >= minWidth) widths.push_back(s.end - s.begin);
+    std::sort(widths.begin(), widths.end());
+    const int bandWidth = widths.empty() ? minWidth : widths[widths.size() / 2];
+    const int piece = std::max(minWidth, bandWidth * 2 / 3);
     std::vector<Segment> cut;
     const int k = std::max(1, minWidth / 2);
     for (size_t r = 0; r < runs.size();) {
         const Segment s = runs[r];
         int best = -1;
         double bestScore = 0;
-        for (int m = s.begin + minWidth; m <= s.end - minWidth; ++m) {
+        const bool wide = s.end - s.begin >= 3 * bandWidth / 2 && s.end - s.begin >= 2 * piece;
+        for (int m = s.begin + piece; wide && m <= s.end - piece; ++m) {
             const double left = *std::max_element(contrast.begin() + s.begin, contrast.begin() + m);
             const double right = *std::max_element(contrast.begin() + m, contrast.begin() + s.end);
             const double dip = 1 - contrast[static_cast<size_t>(m)] / std::min(left, right);
-            const double turn =
-                Distance(p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab,
-                         p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab) / 60.0;
+            const double turn = Distance(p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab,
+                                         p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab) /
+                                60.0;
             const double score = std::max(dip * 1.2, turn);
             if (score > 0.8 && score > bestScore) {
                 bestScore = score;
@@ -534,7 +548,8 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
             continue;
         }
         // Cut, and look at both halves again.
-        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, Segment{best, s.end, {}, {}});
+        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1,
+                    Segment{best, s.end, {}, {}});
         runs[r].end = best;
     }
     std::vector<Segment> out;
@@ -575,11 +590,83 @@ struct Candidate {
     bool reversed = false;
 };
 
+double Gap(const Segment& a, const Segment& b) {
+    return b.begin - a.end;
+}
+
+// Evidence of the reading direction from where the bands sit: the tolerance
+// band stands apart behind a wider gap, and the first band is the nearer to
+// its end.
+double DirectionEvidence(const std::vector<Segment>& s, int first, int last, bool reversed) {
+    const size_t n = s.size();
+    if (n < 4) return 0;
+    double w = 0;
+    // The wide gap stands before the tolerance band, which a six-band part
+    // follows with its coefficient band.
+    const size_t t = n == 6 ? 1 : 0;
+    const double gapFirst = Gap(s[t], s[t + 1]), gapLast = Gap(s[n - 2 - t], s[n - 1 - t]);
+    std::vector<double> inner;
+    for (size_t i = t + 1; i + 2 + t < n; ++i)
+        inner.push_back(Gap(s[i], s[i + 1]));
+    const double typical = inner.empty()
+                               ? std::min(gapFirst, gapLast)
+                               : std::accumulate(inner.begin(), inner.end(), 0.0) / inner.size();
+    const double forward = gapLast - gapFirst;
+    const double scale = std::max(1.0, typical);
+    w += std::clamp(forward / scale, -2.0, 2.0) * 0.9;
+    const double endFirst = s[0].begin - first, endLast = last - s[n - 1].end;
+    w += std::clamp((endLast - endFirst) / std::max(1.0, typical), -1.0, 1.0) * 0.4;
+    return reversed ? -w : w;
+}
+
+void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
+               double missed, std::vector<Candidate>& out) {
+    const size_t n = segs.size();
+    if (n < 3 || n > 6) return;
+    // The likelier colours of each band.
+    std::vector<std::vector<TBandColor>> options(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<TBandColor> all;
+        for (TBandColor c = bcBlack; c <= bcSilver; ++c)
+            all.push_back(c);
+        std::sort(all.begin(), all.end(), [&](TBandColor x, TBandColor y) {
+            return segs[i].logP[static_cast<size_t>(x)] > segs[i].logP[static_cast<size_t>(y)];
+        });
+        const double top = segs[i].logP[static_cast<size_t>(all[0])];
+        for (size_t k = 0; k < 3; ++k)
+            if (segs[i].logP[static_cast<size_t>(all[k])] > top - 8) options[i].push_back(all[k]);
+    }
+    std::vector<size_t> pick(n, 0);
+    for (;;) {
+        double evidence = 0;
+        std::vector<TBandColor> colors(n);
+        for (size_t i = 0; i < n; ++i) {
+            colors[i] = options[i][pick[i]];
+            evidence += segs[i].logP[static_cast<size_t>(colors[i])];
+        }
+        for (const bool reversed : {false, true}) {
+            std::vector<TBandColor> reading = colors;
+            if (reversed) std::reverse(reading.begin(), reading.end());
+            if (const auto plausible = ReadingPlausibility(reading))
+                out.push_back(
+                    {reading,
+                     evidence + *plausible + DirectionEvidence(segs, first, last, reversed),
+                     segmentation, reversed});
+        }
+        size_t i = 0;
+        while (i < n && ++pick[i] == options[i].size())
+            pick[i++] = 0;
+        if (i == n) break;
+    }
+}
+
+} // namespace
+
 // What is plausible of a complete reading, as a log weight: digits and
 // multiplier in their places, a tolerance colour that exists, and the value
 // in the series its tolerance is sold in. Nothing rules a reading out
 // except bands that cannot stand where they are.
-std::optional<double> Plausibility(const std::vector<TBandColor>& c) {
+std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
     const int n = static_cast<int>(c.size());
     const int digitsCount = n <= 4 ? 2 : 3;
     for (int i = 0; i < digitsCount; ++i)
@@ -627,75 +714,6 @@ std::optional<double> Plausibility(const std::vector<TBandColor>& c) {
     return w;
 }
 
-double Gap(const Segment& a, const Segment& b) {
-    return b.begin - a.end;
-}
-
-// Evidence of the reading direction from where the bands sit: the tolerance
-// band stands apart behind a wider gap, and the first band is the nearer to
-// its end.
-double DirectionEvidence(const std::vector<Segment>& s, int first, int last, bool reversed) {
-    const size_t n = s.size();
-    if (n < 4) return 0;
-    double w = 0;
-    const double gapFirst = Gap(s[0], s[1]), gapLast = Gap(s[n - 2], s[n - 1]);
-    std::vector<double> inner;
-    for (size_t i = 1; i + 2 < n; ++i)
-        inner.push_back(Gap(s[i], s[i + 1]));
-    const double typical = inner.empty()
-                               ? std::min(gapFirst, gapLast)
-                               : std::accumulate(inner.begin(), inner.end(), 0.0) / inner.size();
-    const double forward = gapLast - gapFirst;
-    const double scale = std::max(1.0, typical);
-    w += std::clamp(forward / scale, -2.0, 2.0) * 0.9;
-    const double endFirst = s[0].begin - first, endLast = last - s[n - 1].end;
-    w += std::clamp((endLast - endFirst) / std::max(1.0, typical), -1.0, 1.0) * 0.4;
-    return reversed ? -w : w;
-}
-
-void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
-               std::vector<Candidate>& out) {
-    const size_t n = segs.size();
-    if (n < 3 || n > 6) return;
-    // The likelier colours of each band.
-    std::vector<std::vector<TBandColor>> options(n);
-    for (size_t i = 0; i < n; ++i) {
-        std::vector<TBandColor> all;
-        for (TBandColor c = bcBlack; c <= bcSilver; ++c)
-            all.push_back(c);
-        std::sort(all.begin(), all.end(), [&](TBandColor x, TBandColor y) {
-            return segs[i].logP[static_cast<size_t>(x)] > segs[i].logP[static_cast<size_t>(y)];
-        });
-        const double top = segs[i].logP[static_cast<size_t>(all[0])];
-        for (size_t k = 0; k < 3; ++k)
-            if (segs[i].logP[static_cast<size_t>(all[k])] > top - 8) options[i].push_back(all[k]);
-    }
-    std::vector<size_t> pick(n, 0);
-    for (;;) {
-        double evidence = 0;
-        std::vector<TBandColor> colors(n);
-        for (size_t i = 0; i < n; ++i) {
-            colors[i] = options[i][pick[i]];
-            evidence += segs[i].logP[static_cast<size_t>(colors[i])];
-        }
-        for (const bool reversed : {false, true}) {
-            std::vector<TBandColor> reading = colors;
-            if (reversed) std::reverse(reading.begin(), reading.end());
-            if (const auto plausible = Plausibility(reading))
-                out.push_back(
-                    {reading,
-                     evidence + *plausible + DirectionEvidence(segs, first, last, reversed),
-                     segmentation, reversed});
-        }
-        size_t i = 0;
-        while (i < n && ++pick[i] == options[i].size())
-            pick[i++] = 0;
-        if (i == n) break;
-    }
-}
-
-} // namespace
-
 TBandReading DescribeReading(const std::vector<TBandColor>& colors) {
     TBandReading r;
     r.Colors = colors;
@@ -735,7 +753,8 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         s.lab = ToLab(s.rgb);
     if (std::getenv("BANDREADER_PROFILE"))
         for (size_t i = 0; i < profile.size(); i += 3)
-            std::fprintf(stderr, "%zu: %.0f %.0f %.0f\n", i, profile[i].lab.L, profile[i].lab.a, profile[i].lab.b);
+            std::fprintf(stderr, "%zu: %.0f %.0f %.0f\n", i, profile[i].lab.L, profile[i].lab.a,
+                         profile[i].lab.b);
     const Rgb bodyRgb = BodyColor(profile);
     const Lab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
@@ -747,7 +766,9 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
                    reference.b / std::max(bodyRgb.b, 1e-4)};
     const Lab refLab = ToLab(reference);
     if (std::getenv("BANDREADER_DEBUG")) {
-        std::fprintf(stderr, "body %.0f,%.0f-%.0f,%.0f hw %.0f n %zu bodyLab %.0f %.0f %.0f\n", body->From.x(), body->From.y(), body->To.x(), body->To.y(), body->HalfWidth, profile.size(), bodyLab.L, bodyLab.a, bodyLab.b);
+        std::fprintf(stderr, "body %.0f,%.0f-%.0f,%.0f hw %.0f n %zu bodyLab %.0f %.0f %.0f\n",
+                     body->From.x(), body->From.y(), body->To.x(), body->To.y(), body->HalfWidth,
+                     profile.size(), bodyLab.L, bodyLab.a, bodyLab.b);
     }
     std::vector<double> contrast(profile.size());
     for (size_t i = 0; i < profile.size(); ++i) {
@@ -791,17 +812,45 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
             });
         if (seen) continue;
         if (std::getenv("BANDREADER_DEBUG")) {
-            std::fprintf(stderr, "thr %.0f first %d last %d n %zu:", threshold, first, last, segs.size());
+            std::fprintf(stderr, "thr %.0f first %d last %d n %zu:", threshold, first, last,
+                         segs.size());
             for (const Segment& s : segs) {
                 TBandColor bestC = bcBlack;
                 for (TBandColor c = bcBlack; c <= bcSilver; ++c)
-                    if (s.logP[static_cast<size_t>(c)] > s.logP[static_cast<size_t>(bestC)]) bestC = c;
-                std::fprintf(stderr, " [%d-%d %d L%.0f a%.0f b%.0f]", s.begin, s.end, bestC, s.lab.L, s.lab.a, s.lab.b);
+                    if (s.logP[static_cast<size_t>(c)] > s.logP[static_cast<size_t>(bestC)])
+                        bestC = c;
+                std::fprintf(stderr, " [%d-%d %d L%.0f a%.0f b%.0f]", s.begin, s.end, bestC,
+                             s.lab.L, s.lab.a, s.lab.b);
             }
             std::fprintf(stderr, "\n");
         }
-        Enumerate(segs, first, last, static_cast<int>(segmentations.size()), candidates);
         segmentations.push_back(std::move(segs));
+    }
+    // A cut that leaves out a band of full width that another cut found has
+    // missed a band (a pale one at a high threshold); each costs it.
+    std::vector<Segment> all;
+    for (const auto& segs : segmentations)
+        all.insert(all.end(), segs.begin(), segs.end());
+    for (size_t i = 0; i < segmentations.size(); ++i) {
+        const auto& segs = segmentations[i];
+        std::vector<int> widths;
+        for (const Segment& s : segs)
+            widths.push_back(s.end - s.begin);
+        std::sort(widths.begin(), widths.end());
+        const int typical = widths.empty() ? 0 : widths[widths.size() / 2];
+        std::vector<std::pair<int, int>> missing;
+        for (const Segment& other : all) {
+            if (3 * (other.end - other.begin) < 2 * typical) continue;
+            const bool covered = std::any_of(segs.begin(), segs.end(), [&](const Segment& s) {
+                return s.begin < other.end && other.begin < s.end;
+            });
+            const bool counted = std::any_of(missing.begin(), missing.end(), [&](const auto& m) {
+                return m.first < other.end && other.begin < m.second;
+            });
+            if (!covered && !counted) missing.emplace_back(other.begin, other.end);
+        }
+        Enumerate(segs, first, last, static_cast<int>(i), 3.0 * static_cast<double>(missing.size()),
+                  candidates);
     }
     result.BodyFound = true;
     const double length = std::hypot(body->To.x() - body->From.x(), body->To.y() - body->From.y());
@@ -835,7 +884,8 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     // gathers their weight (cuts that only move a band's edges count once).
     std::vector<size_t> order(unique.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return shares[x] > shares[y]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t x, size_t y) { return shares[x] > shares[y]; });
     for (size_t i : order) {
         if (result.Readings.size() == 5) break;
         TBandReading r = DescribeReading(unique[i].colors);

@@ -40,5 +40,10 @@ struct TBandReadResult {
 // taken to lie along it; the line may run onto the leads.
 TBandReadResult ReadBands(const QImage& picture, std::optional<QLineF> line = std::nullopt);
 
+// How plausible a complete reading is, as a log weight added to the colour
+// evidence (0 for the likeliest parts, lower for rarer ones); none when a
+// band cannot stand where it is (gold or silver as a digit).
+std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& colors);
+
 // A reading's value, tolerance and coefficient as the band model decodes it.
 TBandReading DescribeReading(const std::vector<TBandColor>& colors);

@@ -33,6 +33,8 @@ constexpr QRgb kLead = 0xffa8a8ac;
 // Where the bands sit along the body (0..1 from the start of reading).
 std::vector<double> BandPlaces(size_t count) {
     switch (count) {
+    case 0:
+        return {};
     case 3:
         return {0.25, 0.37, 0.49};
     case 4:
