@@ -7,8 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <numeric>
 
@@ -648,10 +646,10 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
             std::vector<TBandColor> reading = colors;
             if (reversed) std::reverse(reading.begin(), reading.end());
             if (const auto plausible = ReadingPlausibility(reading))
-                out.push_back(
-                    {reading,
-                     evidence + *plausible + DirectionEvidence(segs, first, last, reversed),
-                     segmentation, reversed});
+                out.push_back({reading,
+                               evidence + *plausible +
+                                   DirectionEvidence(segs, first, last, reversed) - missed,
+                               segmentation, reversed});
         }
         size_t i = 0;
         while (i < n && ++pick[i] == options[i].size())
@@ -751,10 +749,6 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     std::vector<Sample> profile = Profile(img, *body);
     for (Sample& s : profile)
         s.lab = ToLab(s.rgb);
-    if (std::getenv("BANDREADER_PROFILE"))
-        for (size_t i = 0; i < profile.size(); i += 3)
-            std::fprintf(stderr, "%zu: %.0f %.0f %.0f\n", i, profile[i].lab.L, profile[i].lab.a,
-                         profile[i].lab.b);
     const Rgb bodyRgb = BodyColor(profile);
     const Lab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
@@ -765,11 +759,6 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     const Rgb gain{reference.r / std::max(bodyRgb.r, 1e-4), reference.g / std::max(bodyRgb.g, 1e-4),
                    reference.b / std::max(bodyRgb.b, 1e-4)};
     const Lab refLab = ToLab(reference);
-    if (std::getenv("BANDREADER_DEBUG")) {
-        std::fprintf(stderr, "body %.0f,%.0f-%.0f,%.0f hw %.0f n %zu bodyLab %.0f %.0f %.0f\n",
-                     body->From.x(), body->From.y(), body->To.x(), body->To.y(), body->HalfWidth,
-                     profile.size(), bodyLab.L, bodyLab.a, bodyLab.b);
-    }
     std::vector<double> contrast(profile.size());
     for (size_t i = 0; i < profile.size(); ++i) {
         Sample& s = profile[i];
@@ -811,19 +800,6 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
                 return true;
             });
         if (seen) continue;
-        if (std::getenv("BANDREADER_DEBUG")) {
-            std::fprintf(stderr, "thr %.0f first %d last %d n %zu:", threshold, first, last,
-                         segs.size());
-            for (const Segment& s : segs) {
-                TBandColor bestC = bcBlack;
-                for (TBandColor c = bcBlack; c <= bcSilver; ++c)
-                    if (s.logP[static_cast<size_t>(c)] > s.logP[static_cast<size_t>(bestC)])
-                        bestC = c;
-                std::fprintf(stderr, " [%d-%d %d L%.0f a%.0f b%.0f]", s.begin, s.end, bestC,
-                             s.lab.L, s.lab.a, s.lab.b);
-            }
-            std::fprintf(stderr, "\n");
-        }
         segmentations.push_back(std::move(segs));
     }
     // A cut that leaves out a band of full width that another cut found has
@@ -849,7 +825,7 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
             });
             if (!covered && !counted) missing.emplace_back(other.begin, other.end);
         }
-        Enumerate(segs, first, last, static_cast<int>(i), 3.0 * static_cast<double>(missing.size()),
+        Enumerate(segs, first, last, static_cast<int>(i), 1.5 * static_cast<double>(missing.size()),
                   candidates);
     }
     result.BodyFound = true;

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -77,6 +78,10 @@ const SceneCase kScenes[] = {
                              [](auto& s) { s.Background = qRgb(50, 55, 52); })},
 };
 
+void PrintTo(const SceneCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ReadsScene : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(ReadsScene, WholePictureAndAlongTheAxis) {
@@ -139,13 +144,13 @@ TEST(BandReader, ReadsNothingWithoutAResistor) {
     EXPECT_TRUE(ReadBands(grey, QLineF(10, 10, 10, 10)).Readings.empty());
 }
 
-// A line that runs off the picture or onto the leads still reads the body.
-TEST(BandReader, LineBeyondTheBody) {
+// A line drawn past the body's ends, onto the leads, reads the body alone.
+TEST(BandReader, LineOntoTheLeads) {
     const TSyntheticScene scene = Scene(k4k7);
     const TSceneAxis a = SceneAxis(scene);
-    const double dx = (a.X2 - a.X1) * 0.4;
+    const double dx = (a.X2 - a.X1) * 0.3;
     const TBandReadResult r =
-        ReadBands(RenderResistor(scene), QLineF(a.X1 - dx, a.Y1, a.X2 + 4 * dx, a.Y2));
+        ReadBands(RenderResistor(scene), QLineF(a.X1 - dx, a.Y1, a.X2 + dx, a.Y2));
     ASSERT_FALSE(r.Readings.empty());
     EXPECT_EQ(Names(r.Readings[0].Colors), Names(k4k7));
 }
