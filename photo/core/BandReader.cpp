@@ -1,7 +1,7 @@
 #include "photo/core/BandReader.h"
 
-#include "app/core/Units.h"
 #include "bands/core/ESeries.h"
+#include "foundation/core/Units.h"
 
 #include <algorithm>
 #include <array>

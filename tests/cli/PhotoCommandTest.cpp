@@ -1,7 +1,7 @@
 // bandwise-cli photo: the readings of a drawn resistor as text and JSON, the
 // annotated picture, and the errors.
-#include "app/core/PictureFile.h"
 #include "cli/Cli.h"
+#include "foundation/core/PictureFile.h"
 #include "tests/photo/SyntheticResistor.h"
 
 #include <QJsonArray>
