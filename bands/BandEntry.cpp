@@ -105,6 +105,16 @@ void TBandEntry::RowMouseDown(std::size_t position, int X) {
     UpdateResult();
 }
 
+void TBandEntry::Enter(const std::vector<TBandColor>& colors) {
+    const auto count =
+        std::find(kBandCounts.begin(), kBandCounts.end(), static_cast<int>(colors.size()));
+    if (count == kBandCounts.end()) return;
+    ui.BandCountGroup->SetItemIndex(static_cast<int>(count - kBandCounts.begin()));
+    // The middle of the colour's swatch.
+    for (std::size_t p = 1; p <= colors.size(); ++p)
+        RowMouseDown(p, (colors[p - 1] - 1) * 25 + 12);
+}
+
 void TBandEntry::BandCountGroupClick() {
     state.BandCount = kBandCounts.at(static_cast<std::size_t>(ui.BandCountGroup->ItemIndex()));
     state.ChosenCount = 0;

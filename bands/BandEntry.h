@@ -66,6 +66,9 @@ class TBandEntry {
     const TBandEntryControls& Controls() const { return ui; }
     const TBandState& State() const { return state; }
     bool Complete() const { return state.ChosenCount == state.BandCount; }
+    // Picks a whole band set as the user would: the band count, then each
+    // band's swatch in turn. `colors` holds 3 to 6 bands in reading order.
+    void Enter(const std::vector<TBandColor>& colors);
 
   private:
     friend struct TestAccess;

@@ -5,7 +5,7 @@
 
 namespace BandwiseCli {
 
-const char* const kShortUsage = "Usage: bandwise-cli [--json] bands|smd|value|total|name "
+const char* const kShortUsage = "Usage: bandwise-cli [--json] bands|smd|value|total|name|photo "
                                 "ARGUMENTS...\nTry 'bandwise-cli --help' for more.\n";
 
 const char* const kHelp = R"(Usage: bandwise-cli [--json] COMMAND ARGUMENTS...
@@ -29,6 +29,14 @@ Commands:
                            two resistors in series (the default) or in parallel
   name RED GREEN BLUE      the band colour a pixel of these channels (0 to 255)
                            looks like, or "-"
+  photo FILE [--line X1,Y1,X2,Y2] [--annotate OUT]
+                           the colour bands read off a photo of a resistor
+                           (JPEG or BMP), at most five readings, best first,
+                           with their confidence; --line reads along a line
+                           from one end of the body to the other instead of
+                           finding the body; --annotate writes the photo with
+                           the body and the bands found drawn on it (JPEG when
+                           OUT ends in .jpg, BMP otherwise)
 
   'bands -' and 'smd -' read one input per line from standard input and print
   one line for each; a line that cannot be read prints "Error" and its message
@@ -67,12 +75,13 @@ int EditDistance(const QString& a, const QString& b) {
     return d[m][n];
 }
 
-const std::array<TCommandSyntax, 5> kCommands{{
+const std::array<TCommandSyntax, 6> kCommands{{
     {"bands", {}, {}},
     {"smd", {"--type"}, {}},
     {"value", {"--bands", "--tolerance", "--tempco"}, {}},
     {"total", {}, {"--series", "--parallel"}},
     {"name", {}, {}},
+    {"photo", {"--line", "--annotate"}, {}},
 }};
 
 bool Contains(const std::vector<const char*>& names, const QString& name) {

@@ -20,6 +20,7 @@ int RunSmd(const TCommandLine& line, std::istream& in, std::ostream& out, std::o
 int RunValue(const TCommandLine& line, std::ostream& out);
 int RunTotal(const TCommandLine& line, std::ostream& out);
 int RunName(const TCommandLine& line, std::ostream& out);
+int RunPhoto(const TCommandLine& line, std::ostream& out);
 
 // "E6" ... "E192".
 QString SeriesName(TESeries series);

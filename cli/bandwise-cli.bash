@@ -5,7 +5,7 @@ _bandwise_cli() {
     local command="" word
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-        bands | smd | value | total | name)
+        bands | smd | value | total | name | photo)
             command=$word
             break
             ;;
@@ -17,14 +17,23 @@ _bandwise_cli() {
     --bands) words="3 4 5 6" ;;
     --tolerance) words="0.05 0.1 0.25 0.5 1 2 5 10 20" ;;
     --tempco) words="0 1 5 10 15 20 25 50 100 250" ;;
+    --line) return ;;
+    --annotate)
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        return
+        ;;
     *)
         case $command in
-        "") words="bands smd value total name --json --help --version" ;;
+        "") words="bands smd value total name photo --json --help --version" ;;
         bands) words="black brown red orange yellow green blue violet gray grey white gold silver --json" ;;
         smd) words="--type --json" ;;
         value) words="--bands --tolerance --tempco --json" ;;
         total) words="--series --parallel --json" ;;
         name) words="--json" ;;
+        photo)
+            mapfile -t COMPREPLY < <(compgen -f -X '!*.@(jpg|jpeg|JPG|JPEG|bmp|BMP)' -- "$cur"; compgen -d -- "$cur"; compgen -W "--line --annotate --json" -- "$cur")
+            return
+            ;;
         esac
         ;;
     esac

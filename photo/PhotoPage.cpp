@@ -4,6 +4,7 @@
 #include "foundation/platform/Fonts.h"
 #include "foundation/platform/Platform.h"
 #include "foundation/widgets/StoredPicture.h"
+#include "photo/core/BandReader.h"
 #include "photo/core/ColorName.h"
 #include "photo/core/PictureLoader.h"
 
@@ -35,8 +36,17 @@ TPhotoPage::TPhotoPage(QWidget* window, const TImage* colors, TFileDialog& OpenP
     setAccessibleName(QStringLiteral("Picture Analyzer"));
     ui.Image11->OnMouseMove = [this](int x, int y) { ImageMouseMove(ui.Image11, x, y); };
     ui.Image11->OnMouseDown = [this](Qt::MouseButton, int x, int y) {
+        state.PressedAt = {x, y};
         ImageMouseMove(ui.Image11, x, y);
     };
+    ui.Image11->OnMouseUp = [this](Qt::MouseButton, int x, int y) { Image11MouseUp(x, y); };
+    ui.Image11->OnDoubleClick = [this](Qt::MouseButton, int, int) {
+        state.PressedAt = {-1, -1};
+        ReadBandsFromPhoto(std::nullopt);
+    };
+    ui.Image11->setToolTip(
+        QStringLiteral("Drag along a resistor from one end of its body to the other to read its "
+                       "bands; double-click to find and read it on the whole photo"));
     // A swatch row reads its own picture, the whole strip, also where the row
     // is narrower than the strip.
     for (TImage* row : Bands.Controls().Rows)
@@ -141,4 +151,25 @@ void TPhotoPage::ShowPixelColor() {
     ui.Label29->SetCaption(IntegerText(state.PixelGreen));
     ui.Label30->SetCaption(IntegerText(state.PixelBlue));
     ui.Label58->SetCaption(NamePixelColor(state.PixelRed, state.PixelGreen, state.PixelBlue));
+}
+
+// A drag of 20 pixels or more along the photo reads the bands under it; a
+// shorter one is a click and only reads the pixel.
+void TPhotoPage::Image11MouseUp(int X, int Y) {
+    const QPoint from = state.PressedAt;
+    state.PressedAt = {-1, -1};
+    if (from.x() < 0) return;
+    const QLineF line(from, QPoint(X, Y));
+    if (line.length() < 20) return;
+    ReadBandsFromPhoto(line);
+}
+
+void TPhotoPage::ReadBandsFromPhoto(std::optional<QLineF> line) {
+    const TBandReadResult read = ReadBands(ui.Image11->Picture(), line);
+    if (read.Readings.empty()) {
+        Platform::ShowMessage(QStringLiteral("No resistor bands found here."),
+                              QStringLiteral("Picture Analyzer"), Platform::MessageButtons::Ok);
+        return;
+    }
+    Bands.Enter(read.Readings.front().Colors);
 }

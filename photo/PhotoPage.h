@@ -5,7 +5,11 @@
 #include "bands/BandEntry.h"
 #include "foundation/platform/Controls.h"
 
+#include <QLineF>
+#include <QPoint>
+
 #include <cstdint>
+#include <optional>
 
 class TPhotoPage : public TPanel {
   public:
@@ -27,11 +31,16 @@ class TPhotoPage : public TPanel {
     struct TState {
         std::uint32_t PixelColor = 0;
         int PixelRed = -1, PixelGreen = -1, PixelBlue = -1;
+        QPoint PressedAt{-1, -1}; // where a drag along the photo started
     };
     TControls CreateControls();
     void Button7Click();
     void ImageMouseMove(const TImage* image, int X, int Y);
     void ShowPixelColor();
+    void Image11MouseUp(int X, int Y);
+    // Reads the bands off the photo (along `line` when given) into the
+    // band entry, or says that none were found.
+    void ReadBandsFromPhoto(std::optional<QLineF> line);
 
     TFileDialog& OpenPictureDialog1;
     TControls ui;

@@ -99,8 +99,17 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
 }
 
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (!OnMouseUp) return;
+    const QPoint p = PicturePoint(this, event);
+    Platform::RunHandler([&] { OnMouseUp(event->button(), p.x(), p.y()); });
+}
+
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
+    if (!OnDoubleClick) return;
+    const QPoint p = PicturePoint(this, event);
+    Platform::RunHandler([&] { OnDoubleClick(event->button(), p.x(), p.y()); });
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {

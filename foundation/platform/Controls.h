@@ -56,11 +56,15 @@ class TImage : public QWidget {
     bool AutoSize = false; // the control takes its picture's size
 
     TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    // After the second press of a double-click, which OnMouseDown also sees.
+    TMouseEvent OnDoubleClick;
     TMouseMoveEvent OnMouseMove;
 
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

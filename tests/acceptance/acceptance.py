@@ -217,6 +217,59 @@ def photo(session):
         expect_text(readouts["Pixel color"], color_name)
 
 
+def load_photo(program, page, path):
+    program.press(program.control("Load", {"push button"}, page))
+    dialog = file_dialog(program)
+    program.enter(find(dialog, "File name:", {"text"}), path)
+    program.session.key("Return")
+    wait_for("the dialog to close", lambda: not showing(dialog) or dialog.name is None)
+
+
+def photo_reading(session):
+    """A drag along the sample photo's resistor picks its bands; a double-click on a
+    plain grey picture says that nothing was found and leaves the picks."""
+    program = Program(session)
+    page = program.page("Picture Analyzer")
+    photo_view = program.control("Photo", {"filler"}, page)
+    x, y, _, _ = extents(photo_view)
+    # From one end of the sample's body to the other, pressed down all the way.
+    session.move(x + 1 + 110, y + 1 + 149)
+    session.xdotool("mousedown", 1)
+    session.move(x + 1 + 250, y + 1 + 150)
+    session.move(x + 1 + 390, y + 1 + 149)
+    session.xdotool("mouseup", 1)
+    fields = {name: program.control(name, {"text"}, page) for name in ("Value", "Tolerance")}
+    expect_text(fields["Value"], "1 kΩ")
+    expect_text(fields["Tolerance"], "10 %")
+    # Each row's marker stands on the swatch picked: brown, black, red, silver.
+    rows = [program.control(name, {"filler"}, page)
+            for name in ("First Digit", "Second Digit", "Multiplier", "Tolerance")]
+    for row, color in zip(rows, (2, 1, 3, 12)):
+        rx, ry, _, rh = extents(row)
+        markers = [n for n in walk(page) if role(n) == "label"
+                   and text_of(n).strip() in ("1", "2", "3", "4", "5", "6")
+                   and ry <= extents(n)[1] + extents(n)[3] // 2 <= ry + rh]
+        if len(markers) != 1 or abs(extents(markers[0])[0] - (rx + 25 * color)) > 25:
+            raise Failure(f"the marker of {row.name!r} is not on swatch {color}: "
+                          f"{[(text_of(m), extents(m)) for m in markers]} (row at {rx})")
+
+    grey = os.path.join(session.home, "grey.jpg")
+    # A colour JPEG (a grey one would hold 8 bits a pixel, which the page refuses).
+    subprocess.run(["convert", "-size", "640x360", "xc:#808080", "-type", "TrueColor",
+                    "-quality", "95", grey], check=True)
+    load_photo(program, page, grey)
+    session.move(x + 1 + 300, y + 1 + 150)
+    session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    message = wait_for("the message", lambda: next(
+        (n for w in program.app if w is not None and showing(w)
+         for n in walk(w) if role(n) == "label" and n.name == "No resistor bands found here."),
+        None))
+    session.key("Return")
+    wait_for("the message to close", lambda: not showing(message) or message.name is None)
+    expect_text(fields["Value"], "1 kΩ")
+    expect_text(fields["Tolerance"], "10 %")
+
+
 def picture_dialogs(session):
     """The picture dialogs show each filter's text once and list the files it names; a
     name saved without an extension takes that of the filter chosen."""
@@ -520,7 +573,8 @@ def same_row(label, node):
 TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
                                  keys_without_characters, about, second_start,
                                  accessible_names, command_line,
-                                 picture_dialogs, high_dpi, save_over_file_size_limit)}
+                                 picture_dialogs, high_dpi, save_over_file_size_limit,
+                                 photo_reading)}
 
 
 def main():

@@ -416,4 +416,69 @@ TEST_F(PhotoPage, BandEntryIsIndependentOfTheColorCodePage) {
     EXPECT_EQ(Results(), (QStringList{"1 kΩ", "20 %", "0 ppm/k"}));
 }
 
+// A drag along the sample's resistor, from one end of its body to the other,
+// picks its bands as clicks on the swatches would; so does a double-click
+// anywhere on the photo. The press still reads the pixel under it.
+TEST_F(PhotoPage, DragAlongTheResistorOrDoubleClickReadsItsBands) {
+    TForm3& f = ShowPage();
+    TImage* photo = PageUi(f).Image11;
+    EXPECT_FALSE(photo->toolTip().isEmpty());
+    QTest::mousePress(photo, Qt::LeftButton, Qt::NoModifier, QPoint(110, 149));
+    EXPECT_EQ(Readout().last(), "-");
+    MoveHeld(photo, 250, 149);
+    QTest::mouseRelease(photo, Qt::LeftButton, Qt::NoModifier, QPoint(390, 149));
+    EXPECT_EQ(Picks(f).BandCount, 4);
+    EXPECT_EQ(Picks(f).ChosenCount, 4);
+    const std::array<TBandColor, 4> kSample{bcBrown, bcBlack, bcRed, bcSilver};
+    for (size_t p = 1; p <= 4; ++p) {
+        EXPECT_EQ(Picks(f).BandColor[p], kSample[p - 1]) << p;
+        EXPECT_TRUE(Markers(f)[p]->isVisible()) << p;
+    }
+    EXPECT_EQ(Results(), (QStringList{"1 kΩ", "10 %", "0 ppm/k"}));
+    EXPECT_TRUE(messages.empty());
+
+    // Back to three bands, then a double-click reads the whole photo.
+    Click(Entry(f).BandCountGroup->Item(0));
+    EXPECT_EQ(Picks(f).ChosenCount, 0);
+    QTest::mouseDClick(photo, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(Picks(f).BandCount, 4);
+    EXPECT_EQ(Results(), (QStringList{"1 kΩ", "10 %", "0 ppm/k"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+// A press and a release less than 20 pixels apart is a click: it reads the
+// pixel and leaves the picks.
+TEST_F(PhotoPage, ShortDragOnlyReadsThePixel) {
+    TForm3& f = ShowPage();
+    TImage* photo = PageUi(f).Image11;
+    QTest::mousePress(photo, Qt::LeftButton, Qt::NoModifier, QPoint(163, 140));
+    QTest::mouseRelease(photo, Qt::LeftButton, Qt::NoModifier, QPoint(175, 150));
+    EXPECT_EQ(Readout().last(), "Brown");
+    EXPECT_EQ(Picks(f).BandCount, 3);
+    EXPECT_EQ(Picks(f).ChosenCount, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PhotoPage, NothingToReadSaysSoAndKeepsThePicks) {
+    TForm3& f = ShowPage();
+    BmpLayout grey;
+    grey.width = 600;
+    grey.height = 400;
+    grey.value = [](int, int) { return std::uint32_t{0x808080}; };
+    Load(Write("grey.bmp", BmpFile(grey)));
+    ASSERT_TRUE(messages.empty());
+    Press(Rows(f)[1], 30, 10); // Brown
+    const TBandState before = Picks(f);
+    QTest::mouseDClick(PageUi(f).Image11, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "No resistor bands found here.");
+    EXPECT_EQ(messages[0].buttons, Platform::MessageButtons::Ok);
+    QTest::mousePress(PageUi(f).Image11, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QTest::mouseRelease(PageUi(f).Image11, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(Picks(f).BandCount, before.BandCount);
+    EXPECT_EQ(Picks(f).ChosenCount, before.ChosenCount);
+    EXPECT_EQ(Picks(f).BandColor, before.BandColor);
+}
+
 } // namespace

@@ -1,0 +1,298 @@
+// The band reader on labelled photos: per source folder, how many it reads
+// right first and within its first three, which colours it takes for which,
+// what the wrong readings got wrong, and the time per photo; then the same
+// on pictures drawn by the tests' renderer, and the time and memory of a
+// 12-megapixel photo against its goals.
+//
+//   bench_photo_read [FOLDER] [--synthetic N] [--verbose]
+//
+// FOLDER holds labels.csv (file, ..., reading, value_ohms, tolerance_percent,
+// band_count, ...) with the photos in the paths it names.
+
+#include "alloc_meter.h"
+#include "bands/core/BandEncode.h"
+#include "photo/core/BandReader.h"
+#include "photo/core/PictureLoader.h"
+#include "tests/photo/SyntheticResistor.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Label {
+    QString file, source;
+    std::vector<TBandColor> reading;
+    double ohms = 0, tolerance = 0;
+    int count = 0;
+};
+
+QStringList SplitCsv(const QString& line) {
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (QChar c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted) {
+            fields << field;
+            field.clear();
+        } else
+            field += c;
+    }
+    fields << field;
+    return fields;
+}
+
+std::vector<Label> ReadLabels(const QString& folder) {
+    QFile file(folder + "/labels.csv");
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s/labels.csv\n", qPrintable(folder));
+        return {};
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList head = SplitCsv(lines.value(0));
+    const auto column = [&](const char* name) { return head.indexOf(QLatin1String(name)); };
+    std::vector<Label> labels;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList f = SplitCsv(lines[i]);
+        Label l;
+        l.file = f.value(column("file"));
+        l.source = l.file.section('/', 0, 0);
+        for (const QString& name : f.value(column("reading")).split(',', Qt::SkipEmptyParts))
+            if (const auto c = BandColorFromName(name.trimmed())) l.reading.push_back(*c);
+        l.ohms = f.value(column("value_ohms")).toDouble();
+        l.tolerance = f.value(column("tolerance_percent")).toDouble();
+        l.count = f.value(column("band_count")).toInt();
+        labels.push_back(l);
+    }
+    return labels;
+}
+
+bool Matches(const TBandReading& r, double ohms, double tolerance, int count) {
+    return static_cast<int>(r.Colors.size()) == count &&
+           std::abs(r.Ohms - ohms) <= 1e-6 * ohms + 1e-9 &&
+           std::abs(r.TolerancePercent - tolerance) < 1e-9;
+}
+
+struct Tally {
+    int photos = 0, top1 = 0, top3 = 0;
+    std::map<QString, int> faults;
+    std::vector<double> ms;
+};
+
+QString Names(const std::vector<TBandColor>& colors) {
+    QStringList names;
+    for (TBandColor c : colors)
+        names << BandColorName(c);
+    return names.join(' ');
+}
+
+// What a wrong first reading got wrong, against the true colours.
+QString Fault(const TBandReadResult& r, const std::vector<TBandColor>& truth) {
+    if (!r.BodyFound) return "body not found";
+    if (r.Readings.empty()) return "no reading";
+    const auto& got = r.Readings[0].Colors;
+    if (got.size() != truth.size()) return "count";
+    std::vector<TBandColor> back(truth.rbegin(), truth.rend());
+    if (got == back) return "direction";
+    int same = 0, sameBack = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        same += got[i] == truth[i];
+        sameBack += got[i] == back[i];
+    }
+    return sameBack > same ? "direction+colour" : "colour";
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Print(const char* name, const Tally& t) {
+    QStringList faults;
+    for (const auto& [what, n] : t.faults)
+        faults << QStringLiteral("%1 %2").arg(what).arg(n);
+    std::printf("%-14s %4d  top-1 %4d (%5.1f %%)  top-3 %4d (%5.1f %%)  median %6.2f ms  worst "
+                "%7.2f ms  %s\n",
+                name, t.photos, t.top1, 100.0 * t.top1 / std::max(1, t.photos), t.top3,
+                100.0 * t.top3 / std::max(1, t.photos), Median(t.ms),
+                t.ms.empty() ? 0 : *std::max_element(t.ms.begin(), t.ms.end()),
+                qPrintable(faults.join(", ")));
+}
+
+using Confusion = std::array<std::array<int, 13>, 13>;
+
+void Count(Confusion& confusion, const TBandReadResult& r, const std::vector<TBandColor>& truth) {
+    if (r.Readings.empty() || r.Readings[0].Colors.size() != truth.size()) return;
+    for (size_t i = 0; i < truth.size(); ++i)
+        confusion[static_cast<size_t>(truth[i])][static_cast<size_t>(r.Readings[0].Colors[i])]++;
+}
+
+void PrintConfusion(const Confusion& c) {
+    std::printf("colour confusion (rows: true colour, columns: read, first reading of the right "
+                "band count)\n        ");
+    for (TBandColor k = bcBlack; k <= bcSilver; ++k)
+        std::printf("%4.3s", qPrintable(BandColorName(k)));
+    std::printf("\n");
+    for (TBandColor t = bcBlack; t <= bcSilver; ++t) {
+        std::printf("%-8s", qPrintable(BandColorName(t)));
+        for (TBandColor k = bcBlack; k <= bcSilver; ++k) {
+            const int n = c[static_cast<size_t>(t)][static_cast<size_t>(k)];
+            if (n)
+                std::printf("%4d", n);
+            else
+                std::printf("%4s", ".");
+        }
+        std::printf("\n");
+    }
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void RealPhotos(const QString& folder, bool verbose) {
+    const std::vector<Label> labels = ReadLabels(folder);
+    std::map<QString, Tally> bySource;
+    Tally all;
+    Confusion confusion{};
+    for (const Label& l : labels) {
+        QImage img;
+        try {
+            img = LoadPictureFile(folder + '/' + l.file).Image;
+        } catch (const TPictureFileError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const TBandReadResult r = ReadBands(img);
+        const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
+        bool top1 = false, top3 = false;
+        for (size_t i = 0; i < r.Readings.size() && i < 3; ++i)
+            if (Matches(r.Readings[i], l.ohms, l.tolerance, l.count)) {
+                top3 = true;
+                top1 = top1 || i == 0;
+            }
+        Count(confusion, r, l.reading);
+        for (Tally* t : {&bySource[l.source], &all}) {
+            t->photos++;
+            t->top1 += top1;
+            t->top3 += top3;
+            t->ms.push_back(ms);
+            if (!top1) t->faults[Fault(r, l.reading)]++;
+        }
+        if (verbose && !top1)
+            std::printf("  %-50s want %-40s got %s\n", qPrintable(l.file),
+                        qPrintable(Names(l.reading)),
+                        r.Readings.empty() ? (r.BodyFound ? "no reading" : "no body")
+                                           : qPrintable(Names(r.Readings[0].Colors)));
+    }
+    for (const auto& [source, t] : bySource)
+        Print(qPrintable(source), t);
+    Print("all", all);
+    PrintConfusion(confusion);
+}
+
+void Synthetic(int count, bool verbose) {
+    Tally whole, along;
+    Confusion confusion{};
+    for (int i = 0; i < count; ++i) {
+        const TSyntheticScene scene = VariedScene(static_cast<unsigned>(i));
+        const QImage img = RenderResistor(scene);
+        const TBandReading truth = DescribeReading(scene.Colors);
+        const int n = static_cast<int>(scene.Colors.size());
+        auto start = std::chrono::steady_clock::now();
+        const TBandReadResult r = ReadBands(img);
+        whole.ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        const TSceneAxis axis = SceneAxis(scene);
+        start = std::chrono::steady_clock::now();
+        const TBandReadResult a = ReadBands(img, QLineF(axis.X1, axis.Y1, axis.X2, axis.Y2));
+        along.ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        Count(confusion, r, scene.Colors);
+        for (auto [t, res] : {std::pair{&whole, &r}, std::pair{&along, &a}}) {
+            t->photos++;
+            bool top1 = false, top3 = false;
+            for (size_t k = 0; k < res->Readings.size() && k < 3; ++k)
+                if (Matches(res->Readings[k], truth.Ohms, truth.TolerancePercent, n)) {
+                    top3 = true;
+                    top1 = top1 || k == 0;
+                }
+            t->top1 += top1;
+            t->top3 += top3;
+            if (!top1) t->faults[Fault(*res, scene.Colors)]++;
+            if (verbose && !top1)
+                std::printf("  scene %d%s: want %s got %s\n", i, t == &along ? " (line)" : "",
+                            qPrintable(Names(scene.Colors)),
+                            res->Readings.empty() ? "nothing"
+                                                  : qPrintable(Names(res->Readings[0].Colors)));
+        }
+    }
+    Print("synthetic", whole);
+    Print("synth. line", along);
+    PrintConfusion(confusion);
+}
+
+// A 12-megapixel photo (4000 x 3000) with a small resistor, read whole and
+// along a line; the memory the reader takes beyond the picture.
+void Large() {
+    TSyntheticScene scene = VariedScene(1);
+    scene.Width = 4000;
+    scene.Height = 3000;
+    scene.BodyLength = 700;
+    scene.AngleDegrees = 20;
+    const QImage img = RenderResistor(scene);
+    const TSceneAxis axis = SceneAxis(scene);
+    std::vector<double> whole, along;
+    size_t peak = 0;
+    for (int round = 0; round < 7; ++round) {
+        AllocMeter::ResetPeak();
+        const size_t before = AllocMeter::Current();
+        auto start = std::chrono::steady_clock::now();
+        const TBandReadResult r = ReadBands(img);
+        whole.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        peak = std::max(peak, AllocMeter::Peak() - before);
+        start = std::chrono::steady_clock::now();
+        const TBandReadResult a = ReadBands(img, QLineF(axis.X1, axis.Y1, axis.X2, axis.Y2));
+        along.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        if (round == 0)
+            std::printf("12 MP scene: read %s (want %s)\n",
+                        r.Readings.empty() ? "nothing" : qPrintable(Names(r.Readings[0].Colors)),
+                        qPrintable(Names(scene.Colors)));
+    }
+    const double pixels = double(img.width()) * img.height();
+    std::printf("12 MP find+read median %.2f ms (goal <= 50), along a line %.3f ms (goal <= 5), "
+                "memory beyond the picture %.1f MB = %.3f bytes a pixel (goal <= 1.2)\n",
+                Median(whole), Median(along), peak / 1e6, peak / pixels);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QString folder;
+    int synthetic = 200;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--synthetic" && i + 1 < argc)
+            synthetic = QString::fromLocal8Bit(argv[++i]).toInt();
+        else if (arg == "--verbose")
+            verbose = true;
+        else
+            folder = arg;
+    }
+    if (!folder.isEmpty()) RealPhotos(folder, verbose);
+    if (synthetic > 0) Synthetic(synthetic, verbose);
+    Large();
+    return 0;
+}

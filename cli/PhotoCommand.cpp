@@ -1,0 +1,125 @@
+// The photo command: the bands read off a photo by the Picture Analyzer's
+// reader, best readings first, and on request the photo with what was read
+// drawn on it.
+#include "bands/core/BandEncode.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
+#include "photo/core/BandReader.h"
+#include "photo/core/PictureLoader.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace BandwiseCli {
+
+namespace {
+
+QLineF ReadLine(const QString& text) {
+    const QStringList parts = text.split(',');
+    std::array<double, 4> v{};
+    bool ok = parts.size() == 4;
+    for (qsizetype i = 0; ok && i < 4; ++i)
+        v[static_cast<size_t>(i)] = parts[i].trimmed().toDouble(&ok);
+    if (!ok) throw TUsageError{"--line takes X1,Y1,X2,Y2 in pixels, not " + Quoted(text)};
+    return {v[0], v[1], v[2], v[3]};
+}
+
+TBandSet SetOf(const TBandReading& r) {
+    TBandSet set;
+    set.Count = static_cast<int>(r.Colors.size());
+    for (size_t i = 0; i < r.Colors.size(); ++i)
+        set.Colors[i + 1] = r.Colors[i];
+    return set;
+}
+
+QJsonArray Point(const QPointF& p) {
+    return {std::round(p.x()), std::round(p.y())};
+}
+
+// The body's outline and a mark across it at each band, in the band's
+// colour on a dark edge so it shows on any body.
+QImage Annotated(QImage picture, const TBandReadResult& r) {
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QLineF axis(r.From, r.To);
+    if (axis.length() <= 0) return picture;
+    const QPointF unit = (r.To - r.From) / axis.length();
+    const QPointF across(-unit.y(), unit.x());
+    const double half = std::max(4.0, r.BodyWidth / 2);
+    const double pen = std::max(2.0, half / 12);
+    const QPolygonF outline{r.From + across * half, r.To + across * half, r.To - across * half,
+                            r.From - across * half};
+    painter.setPen(QPen(QColor(255, 0, 255), pen));
+    painter.drawPolygon(outline);
+    const std::array<QRgb, 13> shown{0,          0xff000000, 0xff8b4513, 0xffff0000, 0xffff8c00,
+                                     0xffffff00, 0xff00a000, 0xff0000ff, 0xff8a2be2, 0xff808080,
+                                     0xffffffff, 0xffd4af37, 0xffc0c0c0};
+    for (const TFoundBand& band : r.Bands) {
+        const QLineF mark(band.Center + across * (half + 3 * pen),
+                          band.Center - across * (half + 3 * pen));
+        painter.setPen(QPen(Qt::black, pen * 3, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(mark);
+        painter.setPen(QPen(QColor::fromRgb(shown[static_cast<size_t>(band.Color)]), pen * 1.6,
+                            Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(mark);
+    }
+    painter.end();
+    return picture;
+}
+
+} // namespace
+
+int RunPhoto(const TCommandLine& line, std::ostream& out) {
+    if (line.Arguments.size() != 1)
+        throw TUsageError{QStringLiteral("photo takes one picture file")};
+    const QString file = line.Arguments[0];
+    std::optional<QLineF> along;
+    if (line.Has("--line")) along = ReadLine(line.Option("--line"));
+    const QImage picture = LoadPictureFile(file).Image;
+    const TBandReadResult r = ReadBands(picture, along);
+    if (r.Readings.empty()) throw TInputError{"no resistor found in " + file};
+    if (line.Has("--annotate")) SavePictureFile(Annotated(picture, r), line.Option("--annotate"));
+
+    if (line.Json) {
+        QJsonArray readings;
+        for (const TBandReading& reading : r.Readings) {
+            const TBandsShown shown = ShowBands(SetOf(reading));
+            QJsonObject o{{"colors", JsonArray(ColorNames(SetOf(reading)))},
+                          {"ohms", reading.Ohms},
+                          {"value", shown.Value},
+                          {"tolerancePercent", reading.TolerancePercent},
+                          {"confidence", std::round(reading.Confidence * 100) / 100}};
+            if (reading.Colors.size() == 6) o.insert("tempcoPpm", reading.TempCoefficient);
+            readings.append(o);
+        }
+        QJsonArray bands;
+        for (const TFoundBand& band : r.Bands)
+            bands.append(
+                QJsonObject{{"at", Point(band.Center)}, {"color", BandColorName(band.Color)}});
+        WriteJson(out, {{"file", file},
+                        {"width", picture.width()},
+                        {"height", picture.height()},
+                        {"body", QJsonObject{{"from", Point(r.From)}, {"to", Point(r.To)}}},
+                        {"bands", bands},
+                        {"readings", readings}});
+        return ceDone;
+    }
+    TRows rows;
+    for (const TBandReading& reading : r.Readings) {
+        const TBandsShown shown = ShowBands(SetOf(reading));
+        QString fields = shown.Value + "  " + shown.Tolerance;
+        if (reading.Colors.size() == 6) fields += "  " + shown.TempCoefficient;
+        rows.emplace_back(
+            ColorNames(SetOf(reading)).join(' '),
+            fields + QStringLiteral("  (%1 %)").arg(std::lround(reading.Confidence * 100)));
+    }
+    WriteRows(out, rows);
+    return ceDone;
+}
+
+} // namespace BandwiseCli

@@ -1,0 +1,886 @@
+#include "photo/core/BandReader.h"
+
+#include "bands/core/ESeries.h"
+#include "foundation/core/Units.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numeric>
+
+namespace {
+
+// ------------------------------------------------------------------ colour
+
+struct Lab {
+    double L = 0, a = 0, b = 0;
+};
+struct Rgb { // linear light, 0..1
+    double r = 0, g = 0, b = 0;
+};
+
+double Linear(int v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+const std::array<double, 256>& LinearTable() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<size_t>(i)] = Linear(i);
+        return t;
+    }();
+    return table;
+}
+
+Rgb ToLinear(QRgb p) {
+    const auto& t = LinearTable();
+    return {t[static_cast<size_t>(qRed(p))], t[static_cast<size_t>(qGreen(p))],
+            t[static_cast<size_t>(qBlue(p))]};
+}
+
+double LabF(double t) {
+    return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
+}
+
+// sRGB primaries, D65 white.
+Lab ToLab(const Rgb& c) {
+    const double x = (0.4124 * c.r + 0.3576 * c.g + 0.1805 * c.b) / 0.95047;
+    const double y = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    const double z = (0.0193 * c.r + 0.1192 * c.g + 0.9505 * c.b) / 1.08883;
+    const double fx = LabF(x), fy = LabF(y), fz = LabF(z);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+struct Srgb8 {
+    int r, g, b;
+};
+
+Rgb SrgbToLinear(const Srgb8& c) {
+    return {Linear(c.r), Linear(c.g), Linear(c.b)};
+}
+
+double Distance(const Lab& x, const Lab& y) {
+    // Lightness counts a little less: shading along a round body moves it most.
+    const double dL = 0.8 * (x.L - y.L), da = x.a - y.a, db = x.b - y.b;
+    return std::sqrt(dL * dL + da * da + db * db);
+}
+
+// How the paints look on a body whose colour has been brought to the
+// reference body colour below (8-bit sRGB).
+struct PaintEntry {
+    TBandColor color;
+    Srgb8 srgb;
+};
+constexpr std::array<PaintEntry, 12> kPaints{{
+    {bcBlack, Srgb8{35, 35, 35}},
+    {bcBrown, Srgb8{120, 62, 38}},
+    {bcRed, Srgb8{200, 38, 38}},
+    {bcOrange, Srgb8{235, 120, 35}},
+    {bcYellow, Srgb8{235, 205, 45}},
+    {bcGreen, Srgb8{50, 110, 90}},
+    {bcBlue, Srgb8{55, 85, 145}},
+    {bcViolet, Srgb8{130, 65, 160}},
+    {bcGray, Srgb8{128, 128, 128}},
+    {bcWhite, Srgb8{240, 240, 240}},
+    {bcGold, Srgb8{175, 135, 60}},
+    {bcSilver, Srgb8{185, 185, 190}},
+}};
+// The two body colours parts come in: beige (carbon film) and light blue
+// (metal film).
+constexpr Srgb8 kBeigeBody = Srgb8{210, 180, 140};
+constexpr Srgb8 kBlueBody = Srgb8{95, 150, 200};
+
+const std::array<Lab, 12>& PaintLabs() {
+    static const std::array<Lab, 12> labs = [] {
+        std::array<Lab, 12> t{};
+        for (size_t i = 0; i < kPaints.size(); ++i)
+            t[i] = ToLab(SrgbToLinear(kPaints[i].srgb));
+        return t;
+    }();
+    return labs;
+}
+
+// ------------------------------------------------------------------ picture access
+
+QRgb PixelAt(const QImage& img, int x, int y) {
+    x = std::clamp(x, 0, img.width() - 1);
+    y = std::clamp(y, 0, img.height() - 1);
+    return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x];
+}
+
+// ------------------------------------------------------------------ finding the body
+
+struct TBody {
+    QPointF From, To;
+    double HalfWidth = 0;
+};
+
+// A small copy of the picture (at most kFindSide pixels a side), averaged
+// from a sparse grid of the picture's pixels so a 12 MP photo costs a few
+// hundred thousand reads.
+constexpr int kFindSide = 256;
+
+struct Small {
+    int w = 0, h = 0;
+    double scale = 1; // picture pixels per small pixel
+    std::vector<Lab> lab;
+};
+
+Small Downscale(const QImage& img) {
+    Small s;
+    const int side = std::max(img.width(), img.height());
+    s.scale = std::max(1.0, side / static_cast<double>(kFindSide));
+    s.w = std::max(1, static_cast<int>(img.width() / s.scale));
+    s.h = std::max(1, static_cast<int>(img.height() / s.scale));
+    s.lab.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
+    const int taps = std::clamp(static_cast<int>(s.scale / 2), 1, 4);
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            Rgb sum;
+            for (int j = 0; j < taps; ++j)
+                for (int i = 0; i < taps; ++i) {
+                    const Rgb c =
+                        ToLinear(PixelAt(img, static_cast<int>((x + (i + 0.5) / taps) * s.scale),
+                                         static_cast<int>((y + (j + 0.5) / taps) * s.scale)));
+                    sum.r += c.r;
+                    sum.g += c.g;
+                    sum.b += c.b;
+                }
+            const double n = taps * taps;
+            s.lab[static_cast<size_t>(y * s.w + x)] = ToLab({sum.r / n, sum.g / n, sum.b / n});
+        }
+    return s;
+}
+
+// The background: the most common colour of the picture, by a coarse
+// histogram in CIELAB.
+Lab Background(const Small& s) {
+    std::map<int, std::pair<int, Lab>> bins;
+    for (const Lab& c : s.lab) {
+        const int key = static_cast<int>(c.L / 10) * 10000 +
+                        static_cast<int>((c.a + 128) / 12) * 100 +
+                        static_cast<int>((c.b + 128) / 12);
+        auto& bin = bins[key];
+        bin.first++;
+        bin.second.L += c.L;
+        bin.second.a += c.a;
+        bin.second.b += c.b;
+    }
+    const auto best = std::max_element(bins.begin(), bins.end(), [](const auto& x, const auto& y) {
+        return x.second.first < y.second.first;
+    });
+    const double n = best->second.first;
+    return {best->second.second.L / n, best->second.second.a / n, best->second.second.b / n};
+}
+
+std::optional<TBody> FindBody(const QImage& img) {
+    const Small s = Downscale(img);
+    const Lab bg = Background(s);
+    const size_t count = s.lab.size();
+    std::vector<std::uint8_t> mask(count);
+    for (size_t i = 0; i < count; ++i)
+        mask[i] = Distance(s.lab[i], bg) > 16 ? 1 : 0;
+
+    // Erode so leads, wires and thin edges fall away and only thick parts
+    // (the body) stay.
+    const int r = std::max(1, std::max(s.w, s.h) / 160);
+    std::vector<std::uint8_t> eroded(count);
+    {
+        // Separable min filter: rows, then columns.
+        std::vector<std::uint8_t> rows(count);
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                std::uint8_t v = 1;
+                for (int d = -r; d <= r && v; ++d) {
+                    const int xx = x + d;
+                    if (xx >= 0 && xx < s.w && !mask[static_cast<size_t>(y * s.w + xx)]) v = 0;
+                }
+                rows[static_cast<size_t>(y * s.w + x)] = v;
+            }
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                std::uint8_t v = 1;
+                for (int d = -r; d <= r && v; ++d) {
+                    const int yy = y + d;
+                    if (yy >= 0 && yy < s.h && !rows[static_cast<size_t>(yy * s.w + x)]) v = 0;
+                }
+                eroded[static_cast<size_t>(y * s.w + x)] = v;
+            }
+    }
+
+    // Connected parts; the body is the largest, preferring parts that do not
+    // run off the picture (panel edges, fabric).
+    std::vector<int> label(count, -1);
+    struct Part {
+        std::vector<int> pixels;
+        int borders = 0;
+        int minX, maxX, minY, maxY;
+    };
+    std::vector<Part> parts;
+    std::vector<int> stack;
+    for (size_t start = 0; start < count; ++start) {
+        if (!eroded[start] || label[start] >= 0) continue;
+        Part part{{}, 0, s.w, -1, s.h, -1};
+        const int id = static_cast<int>(parts.size());
+        stack.assign(1, static_cast<int>(start));
+        label[start] = id;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            part.pixels.push_back(p);
+            const int x = p % s.w, y = p / s.w;
+            part.minX = std::min(part.minX, x);
+            part.maxX = std::max(part.maxX, x);
+            part.minY = std::min(part.minY, y);
+            part.maxY = std::max(part.maxY, y);
+            const int nx[4] = {x - 1, x + 1, x, x};
+            const int ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= s.w || ny[k] >= s.h) continue;
+                const size_t q = static_cast<size_t>(ny[k] * s.w + nx[k]);
+                if (eroded[q] && label[q] < 0) {
+                    label[q] = id;
+                    stack.push_back(static_cast<int>(q));
+                }
+            }
+        }
+        parts.push_back(std::move(part));
+    }
+
+    // Each part's core: the pixels at least half as deep inside it as its
+    // deepest, which leaves the body and drops the leads, whatever the
+    // body's size (leads are a quarter of its thickness or less).
+    std::vector<int> depth(count, 0);
+    {
+        constexpr int kBig = 1 << 20;
+        for (size_t i = 0; i < count; ++i)
+            depth[i] = eroded[i] ? kBig : 0;
+        const auto at = [&](int x, int y) {
+            // Beyond the picture counts as deep: what runs off it wide (a
+            // panel edge, fabric) keeps its core at the edge.
+            return x < 0 || y < 0 || x >= s.w || y >= s.h ? kBig
+                                                          : depth[static_cast<size_t>(y * s.w + x)];
+        };
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                int& d = depth[static_cast<size_t>(y * s.w + x)];
+                if (!d) continue;
+                d = std::min({d, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4,
+                              at(x + 1, y - 1) + 4});
+            }
+        for (int y = s.h - 1; y >= 0; --y)
+            for (int x = s.w - 1; x >= 0; --x) {
+                int& d = depth[static_cast<size_t>(y * s.w + x)];
+                if (!d) continue;
+                d = std::min({d, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4,
+                              at(x - 1, y + 1) + 4});
+            }
+    }
+    std::vector<int> partDepth(parts.size(), 0);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        int deepest = 0;
+        for (int p : part.pixels)
+            deepest =
+                std::max(deepest, std::min(depth[static_cast<size_t>(p)], 3 * std::max(s.w, s.h)));
+        partDepth[i] = deepest;
+        std::vector<int> core;
+        part.minX = s.w;
+        part.maxX = -1;
+        part.minY = s.h;
+        part.maxY = -1;
+        for (int p : part.pixels)
+            if (2 * depth[static_cast<size_t>(p)] >= deepest) {
+                core.push_back(p);
+                const int x = p % s.w, y = p / s.w;
+                part.minX = std::min(part.minX, x);
+                part.maxX = std::max(part.maxX, x);
+                part.minY = std::min(part.minY, y);
+                part.maxY = std::max(part.maxY, y);
+            }
+        part.pixels = std::move(core);
+        part.borders = (part.minX <= r) + (part.maxX >= s.w - 1 - r) + (part.minY <= r) +
+                       (part.maxY >= s.h - 1 - r);
+    }
+
+    const auto wholeFrame = [&] {
+        TBody body;
+        const double w = img.width(), h = img.height();
+        if (w >= h) {
+            body.From = {0, h / 2};
+            body.To = {w - 1, h / 2};
+            body.HalfWidth = h / 2;
+        } else {
+            body.From = {w / 2, 0};
+            body.To = {w / 2, h - 1};
+            body.HalfWidth = w / 2;
+        }
+        return body;
+    };
+
+    // The body: the largest part clear of the picture's edges (panel edges,
+    // fabric and shadows run off it), long parts before round ones (glare).
+    const Part* best = nullptr;
+    double bestScore = 0;
+    const double minArea = std::max(12.0, 0.0008 * static_cast<double>(count));
+    for (const Part& part : parts) {
+        if (part.borders > 0 || static_cast<double>(part.pixels.size()) < minArea) continue;
+        const double w = part.maxX - part.minX + 1, h = part.maxY - part.minY + 1;
+        const double fill = static_cast<double>(part.pixels.size()) / (w * h);
+        // Long parts fill little of their box when diagonal; judge by the
+        // box's sides and the fill together.
+        const double elongation = std::max(w, h) / std::min(w, h) + (fill < 0.5 ? 1.0 : 0.0);
+        const double score =
+            static_cast<double>(part.pixels.size()) * std::clamp(elongation / 1.5, 0.5, 2.0);
+        if (score > bestScore) {
+            bestScore = score;
+            best = &part;
+        }
+    }
+    // Nothing stands out clear of the edges: a tight crop of the body itself,
+    // or an empty picture; the profile decides which.
+    if (!best) return wholeFrame();
+
+    // Axis by the part's second moments.
+    double cx = 0, cy = 0;
+    for (int p : best->pixels) {
+        cx += p % s.w;
+        cy += p / s.w;
+    }
+    const double n = static_cast<double>(best->pixels.size());
+    cx /= n;
+    cy /= n;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int p : best->pixels) {
+        const double dx = p % s.w - cx, dy = p / s.w - cy;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    double uMin = 1e9, uMax = -1e9, vMax = 0;
+    for (int p : best->pixels) {
+        const double dx = p % s.w - cx, dy = p / s.w - cy;
+        const double u = dx * ux + dy * uy, v = -dx * uy + dy * ux;
+        uMin = std::min(uMin, u);
+        uMax = std::max(uMax, u);
+        vMax = std::max(vMax, std::abs(v));
+    }
+    // The core stops short of the rounded ends; the profile finds where the
+    // body's colour ends.
+    const double radius = partDepth[static_cast<size_t>(best - parts.data())] / 3.0 + r;
+    uMin -= 2.5 * radius;
+    uMax += 2.5 * radius;
+    const double k = s.scale;
+    TBody body;
+    body.From = {(cx + 0.5 + uMin * ux) * k, (cy + 0.5 + uMin * uy) * k};
+    body.To = {(cx + 0.5 + uMax * ux) * k, (cy + 0.5 + uMax * uy) * k};
+    body.HalfWidth = std::max(vMax, radius) * k;
+    return body;
+}
+
+// ------------------------------------------------------------------ the profile along the axis
+
+struct Sample {
+    Rgb rgb;
+    Lab lab;
+};
+
+std::vector<Sample> Profile(const QImage& img, const TBody& body) {
+    const QPointF axis = body.To - body.From;
+    const double length = std::hypot(axis.x(), axis.y());
+    const int n = std::clamp(static_cast<int>(length), 2, 600);
+    const double ux = axis.x() / length, uy = axis.y() / length;
+    // Across the middle of the body only: its edges are shaded and glare
+    // tends to run along one side.
+    const double across = std::max(1.0, 0.4 * body.HalfWidth);
+    constexpr int kAcross = 9;
+    const double step = length / n;
+    const int along = std::clamp(static_cast<int>(step), 1, 3);
+    std::vector<Sample> out(static_cast<size_t>(n));
+    std::array<double, kAcross> rs{}, gs{}, bs{};
+    for (int i = 0; i < n; ++i) {
+        const double t = (i + 0.5) * step;
+        for (int j = 0; j < kAcross; ++j) {
+            const double v = across * (2.0 * j / (kAcross - 1) - 1);
+            Rgb sum;
+            for (int a = 0; a < along; ++a) {
+                const double tt = t + step * ((a + 0.5) / along - 0.5);
+                const double x = body.From.x() + tt * ux - v * uy;
+                const double y = body.From.y() + tt * uy + v * ux;
+                const Rgb c = ToLinear(
+                    PixelAt(img, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
+                sum.r += c.r;
+                sum.g += c.g;
+                sum.b += c.b;
+            }
+            rs[static_cast<size_t>(j)] = sum.r / along;
+            gs[static_cast<size_t>(j)] = sum.g / along;
+            bs[static_cast<size_t>(j)] = sum.b / along;
+        }
+        // The median across, channel by channel, passes over a glare streak.
+        const auto mid = kAcross / 2;
+        std::nth_element(rs.begin(), rs.begin() + mid, rs.end());
+        std::nth_element(gs.begin(), gs.begin() + mid, gs.end());
+        std::nth_element(bs.begin(), bs.begin() + mid, bs.end());
+        out[static_cast<size_t>(i)].rgb = {rs[mid], gs[mid], bs[mid]};
+    }
+    return out;
+}
+
+// The body's colour: the colour most of the middle of the profile is close to.
+Rgb BodyColor(const std::vector<Sample>& p) {
+    const size_t n = p.size();
+    const size_t lo = n / 10, hi = n - n / 10;
+    size_t bestIndex = n / 2;
+    int bestCount = -1;
+    const size_t stride = std::max<size_t>(1, (hi - lo) / 150);
+    for (size_t i = lo; i < hi; i += stride) {
+        int c = 0;
+        for (size_t j = lo; j < hi; j += stride)
+            if (Distance(p[i].lab, p[j].lab) < 7) ++c;
+        if (c > bestCount) {
+            bestCount = c;
+            bestIndex = i;
+        }
+    }
+    Rgb sum;
+    int m = 0;
+    for (size_t j = lo; j < hi; ++j)
+        if (Distance(p[bestIndex].lab, p[j].lab) < 7) {
+            sum.r += p[j].rgb.r;
+            sum.g += p[j].rgb.g;
+            sum.b += p[j].rgb.b;
+            ++m;
+        }
+    if (m == 0) return p[bestIndex].rgb;
+    return {sum.r / m, sum.g / m, sum.b / m};
+}
+
+// ------------------------------------------------------------------ bands
+
+struct Segment {
+    int begin = 0, end = 0; // samples [begin, end)
+    Lab lab;
+    std::array<double, 13> logP{}; // by TBandColor; [0] unused
+};
+
+void Classify(Segment& s) {
+    const auto& paints = PaintLabs();
+    std::array<double, 12> e{};
+    double maxE = -1e18;
+    for (size_t k = 0; k < 12; ++k) {
+        const double d = Distance(s.lab, paints[k]);
+        constexpr double sigma = 13;
+        e[k] = -d * d / (2 * sigma * sigma);
+        maxE = std::max(maxE, e[k]);
+    }
+    double sum = 0;
+    for (double v : e)
+        sum += std::exp(v - maxE);
+    const double logSum = maxE + std::log(sum);
+    s.logP[0] = -1e9;
+    for (size_t k = 0; k < 12; ++k)
+        s.logP[static_cast<size_t>(kPaints[k].color)] = e[k] - logSum;
+}
+
+std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
+                              int first, int last, double threshold) {
+    const int len = last - first;
+    const int minWidth = std::max(1, static_cast<int>(std::lround(0.025 * len)));
+    const int minGap = std::max(1, static_cast<int>(std::lround(0.012 * len)));
+    std::vector<Segment> runs;
+    int i = first;
+    while (i < last) {
+        if (contrast[static_cast<size_t>(i)] <= threshold) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < last && contrast[static_cast<size_t>(j)] > threshold)
+            ++j;
+        if (!runs.empty() && i - runs.back().end < minGap)
+            runs.back().end = j;
+        else
+            runs.push_back({i, j, {}, {}});
+        i = j;
+    }
+    // Neighbouring bands that blur into one run: cut where the contrast
+    // dips between two peaks or where the colour turns into another.
+    // Only runs well wider than a band are cut, into pieces of a band's
+    // width at least.
+    std::vector<int> widths;
+    for (const Segment& s : runs)
+        if (s.end - s.begin >= minWidth) widths.push_back(s.end - s.begin);
+    std::sort(widths.begin(), widths.end());
+    const int bandWidth = widths.empty() ? minWidth : widths[widths.size() / 2];
+    const int piece = std::max(minWidth, bandWidth * 2 / 3);
+    std::vector<Segment> cut;
+    const int k = std::max(1, minWidth / 2);
+    for (size_t r = 0; r < runs.size();) {
+        const Segment s = runs[r];
+        int best = -1;
+        double bestScore = 0;
+        const bool wide = s.end - s.begin >= 3 * bandWidth / 2 && s.end - s.begin >= 2 * piece;
+        for (int m = s.begin + piece; wide && m <= s.end - piece; ++m) {
+            const double left = *std::max_element(contrast.begin() + s.begin, contrast.begin() + m);
+            const double right = *std::max_element(contrast.begin() + m, contrast.begin() + s.end);
+            const double dip = 1 - contrast[static_cast<size_t>(m)] / std::min(left, right);
+            const double turn = Distance(p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab,
+                                         p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab) /
+                                60.0;
+            const double score = std::max(dip * 1.2, turn);
+            if (score > 0.8 && score > bestScore) {
+                bestScore = score;
+                best = m;
+            }
+        }
+        if (best < 0) {
+            cut.push_back(s);
+            ++r;
+            continue;
+        }
+        // Cut, and look at both halves again.
+        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1,
+                    Segment{best, s.end, {}, {}});
+        runs[r].end = best;
+    }
+    std::vector<Segment> out;
+    for (Segment& s : cut) {
+        if (s.end - s.begin < minWidth) continue;
+        // The middle of the band: its edges blend into the body.
+        const int w = s.end - s.begin;
+        const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
+        Lab sum;
+        for (int k = a; k < b; ++k) {
+            sum.L += p[static_cast<size_t>(k)].lab.L;
+            sum.a += p[static_cast<size_t>(k)].lab.a;
+            sum.b += p[static_cast<size_t>(k)].lab.b;
+        }
+        const double m = b - a;
+        s.lab = {sum.L / m, sum.a / m, sum.b / m};
+        Classify(s);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ readings
+
+bool IsDigit(TBandColor c) {
+    return c >= bcBlack && c <= bcWhite;
+}
+
+bool InTable(TESeries series, int digits) {
+    const auto table = SeriesTable(series);
+    return std::find(table.begin(), table.end(), digits) != table.end();
+}
+
+struct Candidate {
+    std::vector<TBandColor> colors;
+    double score = 0;
+    int segmentation = 0;
+    bool reversed = false;
+};
+
+double Gap(const Segment& a, const Segment& b) {
+    return b.begin - a.end;
+}
+
+// Evidence of the reading direction from where the bands sit: the tolerance
+// band stands apart behind a wider gap, and the first band is the nearer to
+// its end.
+double DirectionEvidence(const std::vector<Segment>& s, int first, int last, bool reversed) {
+    const size_t n = s.size();
+    if (n < 4) return 0;
+    double w = 0;
+    // The wide gap stands before the tolerance band, which a six-band part
+    // follows with its coefficient band.
+    const size_t t = n == 6 ? 1 : 0;
+    const double gapFirst = Gap(s[t], s[t + 1]), gapLast = Gap(s[n - 2 - t], s[n - 1 - t]);
+    std::vector<double> inner;
+    for (size_t i = t + 1; i + 2 + t < n; ++i)
+        inner.push_back(Gap(s[i], s[i + 1]));
+    const double typical = inner.empty()
+                               ? std::min(gapFirst, gapLast)
+                               : std::accumulate(inner.begin(), inner.end(), 0.0) / inner.size();
+    const double forward = gapLast - gapFirst;
+    const double scale = std::max(1.0, typical);
+    w += std::clamp(forward / scale, -2.0, 2.0) * 0.9;
+    const double endFirst = s[0].begin - first, endLast = last - s[n - 1].end;
+    w += std::clamp((endLast - endFirst) / std::max(1.0, typical), -1.0, 1.0) * 0.4;
+    return reversed ? -w : w;
+}
+
+void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
+               double missed, std::vector<Candidate>& out) {
+    const size_t n = segs.size();
+    if (n < 3 || n > 6) return;
+    // The likelier colours of each band.
+    std::vector<std::vector<TBandColor>> options(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<TBandColor> all;
+        for (TBandColor c = bcBlack; c <= bcSilver; ++c)
+            all.push_back(c);
+        std::sort(all.begin(), all.end(), [&](TBandColor x, TBandColor y) {
+            return segs[i].logP[static_cast<size_t>(x)] > segs[i].logP[static_cast<size_t>(y)];
+        });
+        const double top = segs[i].logP[static_cast<size_t>(all[0])];
+        for (size_t k = 0; k < 3; ++k)
+            if (segs[i].logP[static_cast<size_t>(all[k])] > top - 8) options[i].push_back(all[k]);
+    }
+    std::vector<size_t> pick(n, 0);
+    for (;;) {
+        double evidence = 0;
+        std::vector<TBandColor> colors(n);
+        for (size_t i = 0; i < n; ++i) {
+            colors[i] = options[i][pick[i]];
+            evidence += segs[i].logP[static_cast<size_t>(colors[i])];
+        }
+        for (const bool reversed : {false, true}) {
+            std::vector<TBandColor> reading = colors;
+            if (reversed) std::reverse(reading.begin(), reading.end());
+            if (const auto plausible = ReadingPlausibility(reading))
+                out.push_back({reading,
+                               evidence + *plausible +
+                                   DirectionEvidence(segs, first, last, reversed) - missed,
+                               segmentation, reversed});
+        }
+        size_t i = 0;
+        while (i < n && ++pick[i] == options[i].size())
+            pick[i++] = 0;
+        if (i == n) break;
+    }
+}
+
+} // namespace
+
+// What is plausible of a complete reading, as a log weight: digits and
+// multiplier in their places, a tolerance colour that exists, and the value
+// in the series its tolerance is sold in. Nothing rules a reading out
+// except bands that cannot stand where they are.
+std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
+    const int n = static_cast<int>(c.size());
+    const int digitsCount = n <= 4 ? 2 : 3;
+    for (int i = 0; i < digitsCount; ++i)
+        if (!IsDigit(c[static_cast<size_t>(i)])) return std::nullopt;
+    if (n == 6 && !IsDigit(c[5])) return std::nullopt;
+    double w = 0;
+    if (c[0] == bcBlack) w -= 6;
+    const TBandReading r = DescribeReading(c);
+    int digits = 0;
+    for (int i = 0; i < digitsCount; ++i)
+        digits = digits * 10 + (c[static_cast<size_t>(i)] - bcBlack);
+    const TBandColor multiplier = c[static_cast<size_t>(digitsCount)];
+    if (multiplier == bcGray || multiplier == bcWhite) w -= 3;
+    if (multiplier == bcSilver) w -= 1;
+    if (r.Ohms > 22e6 || r.Ohms < 0.1) w -= 2;
+    static constexpr std::array<double, 13> kCountWeight{0, 0, 0, -3.0, 0, -0.4, -1.5};
+    w += kCountWeight[static_cast<size_t>(n)];
+    if (n >= 4) {
+        const TBandColor tol = c[static_cast<size_t>(digitsCount + 1)];
+        switch (tol) {
+        case bcGold:
+        case bcSilver:
+            if (n >= 5) w -= 1.5;
+            break;
+        case bcBrown:
+        case bcRed:
+            break;
+        case bcGreen:
+        case bcBlue:
+        case bcViolet:
+        case bcGray:
+            w -= 1;
+            break;
+        default:
+            w -= 4; // no such tolerance is sold
+        }
+        const bool precise = tol != bcGold && tol != bcSilver;
+        const bool e24 = digitsCount == 2 ? InTable(esE24, digits)
+                                          : digits % 10 == 0 && InTable(esE24, digits / 10);
+        const bool e96 = digitsCount == 3 && InTable(esE96, digits);
+        if (precise ? !(e24 || e96) : !e24) w -= 2.5;
+    } else if (!InTable(esE12, digits)) {
+        w -= 2; // 20 % parts are E6/E12 values
+    }
+    return w;
+}
+
+TBandReading DescribeReading(const std::vector<TBandColor>& colors) {
+    TBandReading r;
+    r.Colors = colors;
+    std::array<TBandColor, 7> c{};
+    const int n = static_cast<int>(colors.size());
+    for (int i = 0; i < n && i < 6; ++i)
+        c[static_cast<size_t>(i + 1)] = colors[static_cast<size_t>(i)];
+    const TBandResult result = DecodeBands(n, c.data());
+    double unitOhms = 1;
+    for (size_t u = 0; u < OhmUnits.size(); ++u)
+        if (result.ValueUnit == UnitSymbol(u)) unitOhms = OhmUnits[u].Ohms;
+    r.Ohms = result.Value * unitOhms;
+    r.TolerancePercent = result.Tolerance;
+    r.TempCoefficient = result.TempCoefficient;
+    return r;
+}
+
+TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
+    TBandReadResult result;
+    if (source.isNull() || source.width() < 4 || source.height() < 4) return result;
+    const QImage img =
+        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+            ? source
+            : source.convertToFormat(QImage::Format_RGB32);
+    std::optional<TBody> body;
+    if (line) {
+        if (line->length() < 4) return result;
+        // A body is about a third as wide as it is long.
+        body = TBody{line->p1(), line->p2(), 0.15 * line->length()};
+    } else {
+        body = FindBody(img);
+    }
+    if (!body) return result;
+
+    std::vector<Sample> profile = Profile(img, *body);
+    for (Sample& s : profile)
+        s.lab = ToLab(s.rgb);
+    const Rgb bodyRgb = BodyColor(profile);
+    const Lab bodyLab = ToLab(bodyRgb);
+    // Light correction: bring the body to the colour such bodies have under
+    // white light, channel by channel in linear light, and judge the bands
+    // in that light.
+    const Rgb reference =
+        SrgbToLinear(bodyLab.b < -4 && bodyLab.b < bodyLab.a ? kBlueBody : kBeigeBody);
+    const Rgb gain{reference.r / std::max(bodyRgb.r, 1e-4), reference.g / std::max(bodyRgb.g, 1e-4),
+                   reference.b / std::max(bodyRgb.b, 1e-4)};
+    const Lab refLab = ToLab(reference);
+    std::vector<double> contrast(profile.size());
+    for (size_t i = 0; i < profile.size(); ++i) {
+        Sample& s = profile[i];
+        s.lab = ToLab({std::min(s.rgb.r * gain.r, 1.2), std::min(s.rgb.g * gain.g, 1.2),
+                       std::min(s.rgb.b * gain.b, 1.2)});
+        contrast[i] = Distance(s.lab, refLab);
+    }
+    // A light smoothing against noise.
+    {
+        std::vector<double> smooth(contrast.size());
+        for (size_t i = 0; i < contrast.size(); ++i) {
+            const double a = contrast[i > 0 ? i - 1 : i],
+                         c = contrast[i + 1 < contrast.size() ? i + 1 : i];
+            smooth[i] = 0.25 * a + 0.5 * contrast[i] + 0.25 * c;
+        }
+        contrast = std::move(smooth);
+    }
+    // The body runs from the first to the last sample of its colour; outside
+    // are the background and the leads.
+    int first = 0, last = static_cast<int>(profile.size());
+    while (first < last && contrast[static_cast<size_t>(first)] > 9)
+        ++first;
+    while (last > first && contrast[static_cast<size_t>(last - 1)] > 9)
+        --last;
+    if (last - first < 8) return result;
+
+    constexpr std::array<double, 5> kThresholds{9, 13, 18, 25, 34};
+    std::vector<std::vector<Segment>> segmentations;
+    std::vector<Candidate> candidates;
+    for (double threshold : kThresholds) {
+        std::vector<Segment> segs = Segments(profile, contrast, first, last, threshold);
+        const bool seen =
+            std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
+                if (other.size() != segs.size()) return false;
+                for (size_t i = 0; i < segs.size(); ++i)
+                    if (std::abs(other[i].begin + other[i].end - segs[i].begin - segs[i].end) >
+                        4 + (last - first) / 25)
+                        return false;
+                return true;
+            });
+        if (seen) continue;
+        segmentations.push_back(std::move(segs));
+    }
+    // A cut that leaves out a band of full width that another cut found has
+    // missed a band (a pale one at a high threshold); each costs it.
+    std::vector<Segment> all;
+    for (const auto& segs : segmentations)
+        all.insert(all.end(), segs.begin(), segs.end());
+    for (size_t i = 0; i < segmentations.size(); ++i) {
+        const auto& segs = segmentations[i];
+        std::vector<int> widths;
+        for (const Segment& s : segs)
+            widths.push_back(s.end - s.begin);
+        std::sort(widths.begin(), widths.end());
+        const int typical = widths.empty() ? 0 : widths[widths.size() / 2];
+        std::vector<std::pair<int, int>> missing;
+        for (const Segment& other : all) {
+            if (3 * (other.end - other.begin) < 2 * typical) continue;
+            const bool covered = std::any_of(segs.begin(), segs.end(), [&](const Segment& s) {
+                return s.begin < other.end && other.begin < s.end;
+            });
+            const bool counted = std::any_of(missing.begin(), missing.end(), [&](const auto& m) {
+                return m.first < other.end && other.begin < m.second;
+            });
+            if (!covered && !counted) missing.emplace_back(other.begin, other.end);
+        }
+        Enumerate(segs, first, last, static_cast<int>(i), 1.5 * static_cast<double>(missing.size()),
+                  candidates);
+    }
+    result.BodyFound = true;
+    const double length = std::hypot(body->To.x() - body->From.x(), body->To.y() - body->From.y());
+    const double step = length / static_cast<double>(profile.size());
+    const QPointF unit = (body->To - body->From) / length;
+    result.From = body->From + unit * (first * step);
+    result.To = body->From + unit * (last * step);
+    result.BodyWidth = 2 * body->HalfWidth;
+    if (candidates.empty()) return result;
+
+    // Each reading once, with its best score.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+    double total = 0;
+    for (const Candidate& c : candidates)
+        total += std::exp(c.score - candidates[0].score);
+    std::vector<Candidate> unique;
+    std::vector<double> shares;
+    for (const Candidate& c : candidates) {
+        auto same = std::find_if(unique.begin(), unique.end(),
+                                 [&](const Candidate& u) { return u.colors == c.colors; });
+        const double share = std::exp(c.score - candidates[0].score) / total;
+        if (same != unique.end()) {
+            shares[static_cast<size_t>(same - unique.begin())] += share;
+            continue;
+        }
+        unique.push_back(c);
+        shares.push_back(share);
+    }
+    // A reading that several different cuts of the profile agree on
+    // gathers their weight (cuts that only move a band's edges count once).
+    std::vector<size_t> order(unique.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t x, size_t y) { return shares[x] > shares[y]; });
+    for (size_t i : order) {
+        if (result.Readings.size() == 5) break;
+        TBandReading r = DescribeReading(unique[i].colors);
+        r.Confidence = std::clamp(shares[i], 0.0, 1.0);
+        result.Readings.push_back(std::move(r));
+    }
+
+    const Candidate& best = unique[order[0]];
+    const std::vector<Segment>& segs = segmentations[static_cast<size_t>(best.segmentation)];
+    for (size_t i = 0; i < segs.size(); ++i) {
+        const Segment& s = segs[i];
+        const double t = (s.begin + s.end) / 2.0 * step;
+        const size_t readingIndex = best.reversed ? segs.size() - 1 - i : i;
+        result.Bands.push_back(
+            {body->From + unit * t, (s.end - s.begin) * step, best.colors[readingIndex]});
+    }
+    if (best.reversed) {
+        std::swap(result.From, result.To);
+        std::reverse(result.Bands.begin(), result.Bands.end());
+    }
+    return result;
+}

@@ -1,0 +1,138 @@
+// bandwise-cli photo: the readings of a drawn resistor as text and JSON, the
+// annotated picture, and the errors.
+#include "cli/Cli.h"
+#include "foundation/core/PictureFile.h"
+#include "tests/photo/SyntheticResistor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int exit;
+    std::string out, err;
+};
+
+Result RunPhoto(const QStringList& args) {
+    std::stringstream in, out, err;
+    const int exit = RunCli(args, in, out, err);
+    return {exit, out.str(), err.str()};
+}
+
+class PhotoCommand : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        scene.Colors = {bcYellow, bcViolet, bcRed, bcGold};
+        scene.AngleDegrees = 15;
+        scene.Reversed = true;
+        scene.Height = 440;
+        SavePictureFile(RenderResistor(scene), resistor);
+        QImage grey(200, 150, QImage::Format_RGB32);
+        grey.fill(qRgb(128, 128, 128));
+        SavePictureFile(grey, plain);
+    }
+    QTemporaryDir dir;
+    TSyntheticScene scene;
+    const QString resistor = dir.filePath("resistor.jpg");
+    const QString plain = dir.filePath("grey.bmp");
+};
+
+TEST_F(PhotoCommand, JsonGivesTheBodyAndTheReadingsBestFirst) {
+    const Result r = RunPhoto({"--json", "photo", resistor});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(o["file"].toString(), resistor);
+    EXPECT_EQ(o["width"].toInt(), scene.Width);
+    EXPECT_EQ(o["height"].toInt(), scene.Height);
+    // Drawn reversed: the reading starts at the axis' second end.
+    const TSceneAxis axis = SceneAxis(scene);
+    const QJsonArray from = o["body"]["from"].toArray(), to = o["body"]["to"].toArray();
+    ASSERT_EQ(from.size(), 2);
+    ASSERT_EQ(to.size(), 2);
+    EXPECT_NEAR(from[0].toDouble(), axis.X2, 0.15 * scene.BodyLength);
+    EXPECT_NEAR(from[1].toDouble(), axis.Y2, 0.15 * scene.BodyLength);
+    EXPECT_NEAR(to[0].toDouble(), axis.X1, 0.15 * scene.BodyLength);
+    const QJsonArray readings = o["readings"].toArray();
+    ASSERT_GE(readings.size(), 1);
+    EXPECT_LE(readings.size(), 5);
+    const QJsonObject best = readings[0].toObject();
+    EXPECT_EQ(best["colors"].toArray(), QJsonArray({"Yellow", "Violet", "Red", "Gold"}));
+    EXPECT_EQ(best["ohms"].toDouble(), 4700);
+    EXPECT_EQ(best["value"].toString(), QStringLiteral("4.7 kΩ"));
+    EXPECT_EQ(best["tolerancePercent"].toDouble(), 5);
+    double previous = 1;
+    for (const auto& reading : readings) {
+        const double confidence = reading.toObject()["confidence"].toDouble(-1);
+        EXPECT_GE(confidence, 0);
+        EXPECT_LE(confidence, previous);
+        previous = confidence;
+    }
+}
+
+TEST_F(PhotoCommand, TextAndAlongALine) {
+    const TSceneAxis a = SceneAxis(scene);
+    const QString line = QStringLiteral("%1,%2,%3,%4").arg(a.X1).arg(a.Y1).arg(a.X2).arg(a.Y2);
+    for (const QStringList& args :
+         {QStringList{"photo", resistor}, QStringList{"photo", resistor, "--line", line},
+          QStringList{"photo", "--line=" + line, resistor}}) {
+        const Result r = RunPhoto(args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_EQ(first.rfind("Yellow Violet Red Gold", 0), 0u) << first;
+        EXPECT_NE(first.find("4.7 kΩ  5 %"), std::string::npos) << first;
+    }
+}
+
+TEST_F(PhotoCommand, AnnotateDrawsOnACopyOfThePhoto) {
+    const QString out = dir.filePath("read.bmp");
+    ASSERT_EQ(RunPhoto({"photo", resistor, "--annotate", out}).exit, 0);
+    const QImage drawn =
+        ReadPictureFile(out, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
+    const QImage original =
+        ReadPictureFile(resistor, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
+    ASSERT_EQ(drawn.size(), original.size());
+    EXPECT_NE(drawn, original);
+}
+
+TEST_F(PhotoCommand, Errors) {
+    struct Case {
+        QStringList args;
+        int exit;
+        std::string err; // the first line
+    };
+    const Case cases[] = {
+        {{"photo", plain}, 1, "bandwise-cli: no resistor found in " + plain.toStdString()},
+        {{"photo", plain, "--line", "10,75,190,75"},
+         1,
+         "bandwise-cli: no resistor found in " + plain.toStdString()},
+        {{"photo"}, 2, "bandwise-cli: photo takes one picture file"},
+        {{"photo", plain, plain}, 2, "bandwise-cli: photo takes one picture file"},
+        {{"photo", resistor, "--line", "1,2,3"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 in pixels, not '1,2,3'"},
+        {{"photo", resistor, "--line"}, 2, "bandwise-cli: '--line' needs a value"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunPhoto(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+        EXPECT_TRUE(r.out.empty());
+    }
+    // An unreadable file: the picture reader's message, which names it.
+    const QString missing = dir.filePath("missing.jpg");
+    const Result r = RunPhoto({"photo", missing});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find(missing.toStdString()), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("bandwise-cli: ", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "photo/core/BandReader.h"
+#include "SyntheticResistor.h"
+#include "bands/core/BandEncode.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+
+namespace {
+
+std::string Names(const std::vector<TBandColor>& colors) {
+    std::string out;
+    for (TBandColor c : colors)
+        out += (out.empty() ? "" : " ") + BandColorName(c).toStdString();
+    return out;
+}
+
+struct SceneCase {
+    const char* what;
+    TSyntheticScene scene;
+};
+
+TSyntheticScene Scene(std::vector<TBandColor> colors) {
+    TSyntheticScene s;
+    s.Colors = std::move(colors);
+    return s;
+}
+
+template <class F> TSyntheticScene With(TSyntheticScene s, F change) {
+    change(s);
+    return s;
+}
+
+const std::vector<TBandColor> k4k7{bcYellow, bcViolet, bcRed, bcGold};
+
+// Each scene is read whole and along its axis; both must give the drawn
+// bands, in reading order, first.
+const SceneCase kScenes[] = {
+    {"plain, four bands", Scene(k4k7)},
+    {"reversed", With(Scene(k4k7), [](auto& s) { s.Reversed = true; })},
+    {"tilted 35 degrees", With(Scene({bcBrown, bcBlack, bcOrange, bcGold}),
+                               [](auto& s) {
+                                   s.AngleDegrees = 35;
+                                   s.Height = 480;
+                               })},
+    {"upright, reversed", With(Scene({bcRed, bcRed, bcBrown, bcSilver}),
+                               [](auto& s) {
+                                   s.AngleDegrees = 90;
+                                   s.Width = 400;
+                                   s.Height = 640;
+                                   s.Reversed = true;
+                               })},
+    {"three bands", Scene({bcBrown, bcBlack, bcRed})},
+    {"five bands on a blue body", With(Scene({bcBrown, bcBlack, bcBlack, bcBrown, bcBrown}),
+                                       [](auto& s) { s.BlueBody = true; })},
+    {"six bands", Scene({bcOrange, bcWhite, bcBlack, bcBrown, bcBrown, bcRed})},
+    {"small: 60 pixels of body", With(Scene({bcGreen, bcBlue, bcRed, bcGold}),
+                                      [](auto& s) {
+                                          s.BodyLength = 60;
+                                          s.Width = 150;
+                                          s.Height = 100;
+                                      })},
+    {"large, blurred", With(Scene({bcBrown, bcGray, bcYellow, bcGold}),
+                            [](auto& s) {
+                                s.BodyLength = 1000;
+                                s.Width = 1800;
+                                s.Height = 1000;
+                                s.Blur = 5;
+                            })},
+    {"noisy", With(Scene({bcRed, bcViolet, bcBlack, bcGold}), [](auto& s) { s.Noise = 8; })},
+    {"warm light, 2700 K", With(Scene(k4k7), [](auto& s) { s.Kelvin = 2700; })},
+    {"cool light, 7500 K",
+     With(Scene({bcBlue, bcGray, bcBrown, bcGold}), [](auto& s) { s.Kelvin = 7500; })},
+    {"glare", With(Scene({bcOrange, bcOrange, bcBrown, bcGold}), [](auto& s) { s.Glare = true; })},
+    {"dark background", With(Scene({bcBrown, bcGreen, bcRed, bcGold}),
+                             [](auto& s) { s.Background = qRgb(50, 55, 52); })},
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ReadsScene : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(ReadsScene, WholePictureAndAlongTheAxis) {
+    const TSyntheticScene& scene = GetParam().scene;
+    const QImage picture = RenderResistor(scene);
+    const TSceneAxis axis = SceneAxis(scene);
+    const TBandReadResult whole = ReadBands(picture);
+    const TBandReadResult along = ReadBands(picture, QLineF(axis.X1, axis.Y1, axis.X2, axis.Y2));
+    for (const TBandReadResult* r : {&whole, &along}) {
+        ASSERT_TRUE(r->BodyFound);
+        ASSERT_FALSE(r->Readings.empty());
+        EXPECT_EQ(Names(r->Readings[0].Colors), Names(scene.Colors));
+        EXPECT_GT(r->Readings[0].Confidence, 0.3);
+        EXPECT_LE(r->Readings.size(), 5u);
+        for (size_t i = 1; i < r->Readings.size(); ++i)
+            EXPECT_LE(r->Readings[i].Confidence, r->Readings[i - 1].Confidence);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ReadsScene, ::testing::ValuesIn(kScenes), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+// The body is found where it was drawn, its ends given from the end the
+// reading starts at, and the bands sit on it in reading order.
+TEST(BandReader, PlacesBodyAndBandsInReadingOrder) {
+    TSyntheticScene scene = Scene(k4k7);
+    scene.AngleDegrees = 20;
+    scene.Reversed = true;
+    const TBandReadResult r = ReadBands(RenderResistor(scene));
+    ASSERT_FALSE(r.Readings.empty());
+    const TSceneAxis axis = SceneAxis(scene);
+    // Drawn reversed: reading starts at the axis' second end.
+    const QPointF start(axis.X2, axis.Y2), end(axis.X1, axis.Y1);
+    EXPECT_LT(QLineF(r.From, start).length(), 0.15 * scene.BodyLength);
+    EXPECT_LT(QLineF(r.To, end).length(), 0.15 * scene.BodyLength);
+    ASSERT_EQ(r.Bands.size(), 4u);
+    double previous = -1;
+    for (size_t i = 0; i < r.Bands.size(); ++i) {
+        EXPECT_EQ(r.Bands[i].Color, scene.Colors[i]);
+        const double fromStart = QLineF(start, r.Bands[i].Center).length();
+        EXPECT_GT(fromStart, previous);
+        previous = fromStart;
+    }
+}
+
+TEST(BandReader, ReadsNothingWithoutAResistor) {
+    QImage grey(400, 300, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    EXPECT_TRUE(ReadBands(grey).Readings.empty());
+    EXPECT_TRUE(ReadBands(grey, QLineF(50, 150, 350, 150)).Readings.empty());
+    // A plain body with no bands on it.
+    EXPECT_TRUE(ReadBands(RenderResistor(Scene({}))).Readings.empty());
+    // Too small or empty pictures, and a line of no length.
+    EXPECT_TRUE(ReadBands(QImage()).Readings.empty());
+    EXPECT_TRUE(ReadBands(QImage(2, 2, QImage::Format_RGB32)).Readings.empty());
+    EXPECT_TRUE(ReadBands(grey, QLineF(10, 10, 10, 10)).Readings.empty());
+}
+
+// A line drawn past the body's ends, onto the leads, reads the body alone.
+TEST(BandReader, LineOntoTheLeads) {
+    const TSyntheticScene scene = Scene(k4k7);
+    const TSceneAxis a = SceneAxis(scene);
+    const double dx = (a.X2 - a.X1) * 0.3;
+    const TBandReadResult r =
+        ReadBands(RenderResistor(scene), QLineF(a.X1 - dx, a.Y1, a.X2 + dx, a.Y2));
+    ASSERT_FALSE(r.Readings.empty());
+    EXPECT_EQ(Names(r.Readings[0].Colors), Names(k4k7));
+}
+
+struct PlausibilityCase {
+    std::vector<TBandColor> likelier, rarer;
+};
+
+// The ranking's rules for complete readings: a pair per rule, the first the
+// more plausible reading.
+const PlausibilityCase kRules[] = {
+    // First digit never black.
+    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBlack, bcBrown, bcRed, bcGold}},
+    // 5 % parts are E24 values (47 is, 46 is not).
+    {{bcYellow, bcViolet, bcRed, bcGold}, {bcYellow, bcBlue, bcRed, bcGold}},
+    // 1 % parts are E96 values (1.02 kΩ is, 1.03 kΩ is not).
+    {{bcBrown, bcBlack, bcRed, bcBrown, bcBrown}, {bcBrown, bcBlack, bcOrange, bcBrown, bcBrown}},
+    // Four bands before three: 20 % parts are rare.
+    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBrown, bcBlack, bcRed}},
+    // A tolerance colour that is sold before one that is not.
+    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBrown, bcBlack, bcRed, bcOrange}},
+    // Values within the parts that exist (0.1 Ω to 22 MΩ).
+    {{bcBrown, bcBlack, bcBlue, bcGold}, {bcBrown, bcBlack, bcWhite, bcGold}},
+};
+
+TEST(BandReader, PlausibilityRanksReadings) {
+    for (const PlausibilityCase& c : kRules) {
+        const auto likelier = ReadingPlausibility(c.likelier), rarer = ReadingPlausibility(c.rarer);
+        ASSERT_TRUE(likelier && rarer) << Names(c.likelier) << " / " << Names(c.rarer);
+        EXPECT_GT(*likelier, *rarer) << Names(c.likelier) << " over " << Names(c.rarer);
+    }
+}
+
+TEST(BandReader, GoldAndSilverStandOnlyAsMultiplierOrTolerance) {
+    EXPECT_FALSE(ReadingPlausibility({bcGold, bcViolet, bcRed, bcBrown}));
+    EXPECT_FALSE(ReadingPlausibility({bcBrown, bcSilver, bcRed, bcGold}));
+    EXPECT_FALSE(ReadingPlausibility({bcBrown, bcBlack, bcBlack, bcBrown, bcBrown, bcGold}));
+    EXPECT_TRUE(ReadingPlausibility({bcBrown, bcBlack, bcGold, bcGold}));
+}
+
+TEST(BandReader, DescribesReadingsInOhms) {
+    const TBandReading r = DescribeReading({bcYellow, bcViolet, bcRed, bcGold});
+    EXPECT_DOUBLE_EQ(r.Ohms, 4700);
+    EXPECT_DOUBLE_EQ(r.TolerancePercent, 5);
+    const TBandReading six = DescribeReading({bcBrown, bcBlack, bcBlack, bcGold, bcBrown, bcRed});
+    EXPECT_NEAR(six.Ohms, 10, 1e-9);
+    EXPECT_EQ(six.TempCoefficient, 50);
+    EXPECT_NEAR(DescribeReading({bcBrown, bcBlack, bcGreen}).Ohms, 1e6, 1e-6);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Photos of resistors drawn by the tests: a body with its bands at any angle
+// and size on a plain background, with the faults of real photos on demand
+// (blur, noise, coloured light, glare).
+
+#include "bands/core/BandModel.h"
+
+#include <QImage>
+
+#include <vector>
+
+struct TSyntheticScene {
+    std::vector<TBandColor> Colors; // reading order
+    bool Reversed = false;          // tolerance band at the left (top) end
+    int Width = 640, Height = 400;
+    double BodyLength = 300; // pixels
+    double AngleDegrees = 0;
+    double CenterX = 0.5, CenterY = 0.5; // fractions of the picture
+    bool BlueBody = false;
+    double Blur = 0;    // box radius in pixels, applied twice
+    double Noise = 0;   // standard deviation in 8-bit levels
+    double Kelvin = 0;  // colour of the light; 0 for daylight
+    bool Glare = false; // a highlight along the body and a bright spot beside it
+    QRgb Background = qRgb(232, 232, 228);
+    unsigned Seed = 1;
+};
+
+QImage RenderResistor(const TSyntheticScene& scene);
+
+// Where the body's axis ends in the picture, for reading along a line.
+struct TSceneAxis {
+    double X1, Y1, X2, Y2;
+};
+TSceneAxis SceneAxis(const TSyntheticScene& scene);
+
+// A varied scene for the benchmark and the tests, numbered: every band count,
+// both directions, both body colours, sizes, angles and lights.
+TSyntheticScene VariedScene(unsigned number);
