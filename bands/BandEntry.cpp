@@ -1,7 +1,7 @@
 #include "bands/BandEntry.h"
 
-#include "app/Fonts.h"
-#include "app/ResultField.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/widgets/ResultField.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 // none) ohms, k kilo, M mega, G giga; as the decimal point (4k7) or after the
 // number (4.7k).
 
-#include "app/core/Decimal.h"
+#include "foundation/core/Decimal.h"
 #include "seriesparallel/core/Total.h"
 
 #include <QString>

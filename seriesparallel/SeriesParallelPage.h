@@ -3,8 +3,8 @@
 // and the total. The arithmetic and the texts live in core/Total.h; the
 // handlers only move texts and choices between the controls and those functions.
 
-#include "app/core/Units.h"
-#include "app/platform/Controls.h"
+#include "foundation/core/Units.h"
+#include "foundation/platform/Controls.h"
 
 class TSeriesParallelPage : public TPanel {
   public:

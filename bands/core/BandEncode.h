@@ -2,8 +2,8 @@
 // From a value to band colours, the inverse of DecodeBands, and the names of
 // the band colours.
 
-#include "app/core/Decimal.h"
 #include "bands/core/BandModel.h"
+#include "foundation/core/Decimal.h"
 
 #include <QString>
 
