@@ -94,6 +94,8 @@ void TAboutPage::Button10Click() {
 }
 
 void TAboutPage::Button1Click() {
+    // Nothing else runs until the check has ended, its message answered.
+    const Platform::Busy busy;
     const QString reply = HttpGetText(WebSiteAddress() + "/bwv.txt");
     // A two-character reply that is no number throws to the general report.
     switch (JudgeVersionReply(reply, VersionText)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <stdexcept>
 
 namespace BandwiseCli {
 
@@ -100,6 +102,9 @@ QString Suggestion(const QString& typed, const std::vector<std::pair<QString, QS
     int best = 3;
     QString suggested;
     for (const auto& [spelling, meaning] : words) {
+        // Words whose lengths differ by three or more are three edits apart
+        // at least: only short words are ever compared.
+        if (std::abs(word.size() - spelling.size()) >= best) continue;
         const int distance = EditDistance(word, spelling);
         if (distance < best && distance < spelling.size()) {
             best = distance;
@@ -158,6 +163,15 @@ TTypedResistance ReadTypedValue(const QString& text) {
     if (!typed)
         throw TInputError{Quoted(text) +
                           " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};
+    // In ohms, as a double and as the decimal the markings are made from
+    // (which keeps 15 digits and may round up past the largest double).
+    const TInputError beyond{Quoted(text) + " is beyond the range of a double"};
+    try {
+        ToOhms(typed->Number, typed->Unit);
+    } catch (const std::runtime_error&) {
+        throw beyond;
+    }
+    if (!std::isfinite(ExactOhms(*typed).ToDouble())) throw beyond;
     return *typed;
 }
 

@@ -51,7 +51,8 @@ TCommandLine ReadCommandLine(QStringList args);
 // Whether the one argument is "-": the inputs come from standard input.
 bool ReadsStandardInput(const TCommandLine& line);
 
-// A typed resistance, or TInputError naming the forms it may take.
+// A typed resistance, or TInputError naming the forms it may take, or saying
+// that it lies beyond the range of a double.
 TTypedResistance ReadTypedValue(const QString& text);
 
 QString Quoted(const QString& text);

@@ -26,7 +26,13 @@ namespace {
 constexpr std::array<const char*, kSeriesCount> kSeriesNames{"E6",  "E12", "E24",
                                                              "E48", "E96", "E192"};
 
+// Far longer than any colour's name or code: a longer word is refused
+// without being quoted back or compared with the names.
+constexpr qsizetype kLongestColourWord = 32;
+
 TBandColor ReadBandColor(const QString& word) {
+    if (word.size() > kLongestColourWord)
+        throw TInputError{QStringLiteral("a word of %1 characters is no colour").arg(word.size())};
     bool isCode = false;
     const int code = word.toInt(&isCode);
     if (isCode) {
@@ -242,11 +248,7 @@ int RunTotal(const TCommandLine& line, std::ostream& out) {
     for (size_t i = 0; i < 2; ++i) {
         const QString& text = line.Arguments[static_cast<qsizetype>(i)];
         const TTypedResistance typed = ReadTypedValue(text);
-        try {
-            ohms[i] = ToOhms(typed.Number, typed.Unit);
-        } catch (const std::runtime_error&) {
-            throw TInputError{Quoted(text) + " is beyond the range of a double"};
-        }
+        ohms[i] = ToOhms(typed.Number, typed.Unit);
     }
     double total = 0;
     try {

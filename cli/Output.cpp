@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -46,16 +47,46 @@ QJsonArray JsonArray(const QStringList& list) {
     return array;
 }
 
+namespace {
+
+// Far longer than any marking or band set: a longer line is refused without
+// being kept, so any input is read in a small, fixed amount of memory.
+constexpr std::streamsize kLongestLine = 1024;
+
+// The next line without its line feed, at most kLongestLine bytes of it:
+// `tooLong` tells that more followed, which has been skipped. False at the
+// end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.resize(std::size_t(kLongestLine) + 1);
+    in.getline(line.data(), kLongestLine + 1);
+    const std::streamsize read = in.gcount();
+    tooLong = in.fail() && !in.eof() && read == kLongestLine;
+    if (in.fail() && !tooLong) return false; // nothing left
+    // The line feed counts as read; a last line may end without one.
+    line.resize(std::size_t(in.eof() || tooLong ? read : read - 1));
+    if (tooLong) {
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return true;
+}
+
+} // namespace
+
 int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool json,
              const std::function<void(const QString&)>& one) {
     int failed = 0;
     long number = 0;
     std::string bytes;
-    while (std::getline(in, bytes)) {
+    bool tooLong = false;
+    while (ReadLine(in, bytes, tooLong)) {
         ++number;
-        const QString input = QString::fromUtf8(bytes).trimmed();
-        if (input.isEmpty()) continue;
+        const QString input = tooLong ? QString() : QString::fromUtf8(bytes).trimmed();
+        if (input.isEmpty() && !tooLong) continue;
         try {
+            if (tooLong)
+                throw TInputError{QStringLiteral("longer than %1 bytes; no marking is that long")
+                                      .arg(kLongestLine)};
             one(input);
         } catch (const TInputError& e) {
             ++failed;

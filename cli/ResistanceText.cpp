@@ -3,6 +3,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/core/Units.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -35,9 +36,23 @@ bool AllDigits(QStringView text) {
     return true;
 }
 
+bool HasDigit(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+// ParseNumber reads "." as 0 and "1e" or "1e+" as 1, as the window's edits
+// always have; typed in a terminal they are slips. A number here needs a
+// digit before its exponent, and one after the exponent's letter.
+bool HasItsDigits(QStringView text) {
+    const qsizetype e = text.indexOf(u'e', 0, Qt::CaseInsensitive);
+    if (e < 0) return HasDigit(text);
+    return HasDigit(text.left(e)) && HasDigit(text.mid(e + 1));
+}
+
 } // namespace
 
 std::optional<double> ReadNumberText(const QString& text) {
+    if (!HasItsDigits(text)) return std::nullopt;
     if (const auto value = ParseNumber(text)) return value;
     if (DecimalSeparator() != QChar('.')) return ParseNumber(text, '.');
     return std::nullopt;

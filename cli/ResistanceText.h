@@ -19,7 +19,8 @@ struct TTypedResistance {
 
 std::optional<TTypedResistance> ReadResistance(const QString& text);
 
-// ParseNumber with the user's decimal separator, or else with a point.
+// ParseNumber with the user's decimal separator, or else with a point; a
+// number without digits (".") or with an exponent without them ("1e") fails.
 std::optional<double> ReadNumberText(const QString& text);
 
 // The value in ohms as the decimal that was typed.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -326,16 +327,79 @@ QByteArray EncodeJpeg(const QImage& picture, int quality) {
 
 namespace {
 
+// The rule the kernel applies to links in shared folders: a link in a sticky,
+// world-writable folder (such as /tmp) is followed only when its owner is
+// the folder's owner or the user. Otherwise anyone could plant a link under
+// the name another user saves to, and have that user replace a file of the
+// link's choosing.
+bool MayFollowLink(const struct stat& link, const struct stat& folder) {
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == folder.st_uid || link.st_uid == geteuid();
+}
+
+// The path of the file that saving to `target` replaces or creates: every
+// link on the way followed, under the rule above. Returns 0, or the errno of
+// the system call that failed (EACCES for a link that may not be followed).
+int ResolveForSaving(const QByteArray& target, QByteArray& resolved) {
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    QList<QByteArray> pending = target.split('/');
+    std::reverse(pending.begin(), pending.end()); // the next component last
+    resolved.clear();
+    if (!target.startsWith('/')) {
+        char* here = getcwd(nullptr, 0);
+        if (!here) return errno;
+        resolved = here;
+        std::free(here);
+        if (resolved == "/") resolved.clear();
+    }
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QByteArray name = pending.takeLast();
+        if (name.isEmpty() || name == ".") continue;
+        if (name == "..") {
+            resolved.truncate(std::max<qsizetype>(resolved.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray path = resolved + '/' + name;
+        struct stat st {};
+        if (lstat(path.constData(), &st) != 0) {
+            // A file not there yet is created; a folder not there is an error.
+            if (errno == ENOENT && pending.isEmpty()) {
+                resolved = path;
+                return 0;
+            }
+            return errno;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (!pending.isEmpty() && !S_ISDIR(st.st_mode)) return ENOTDIR;
+            resolved = path;
+            continue;
+        }
+        struct stat folder {};
+        if (stat(resolved.isEmpty() ? "/" : resolved.constData(), &folder) != 0) return errno;
+        if (!MayFollowLink(st, folder)) return EACCES;
+        if (++links > kMaxLinks) return ELOOP;
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.constData(), to.data(), std::size_t(to.size()));
+        if (length < 0) return errno;
+        if (length >= to.size()) return ENAMETOOLONG;
+        to.truncate(length);
+        if (to.startsWith('/')) resolved.clear();
+        QList<QByteArray> parts = to.split('/');
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            pending.append(*part);
+    }
+    if (resolved.isEmpty()) resolved = "/";
+    return 0;
+}
+
 // Writes `data` to a new temporary file beside `target` and renames it over
 // the target once it is complete and on the disk. Returns 0, or the errno of
 // the step that failed, after removing the temporary file.
 int WriteReplacing(const QByteArray& target, const QByteArray& data) {
     // A link is followed: the file it names is replaced, the link stays.
-    QByteArray path = target;
-    if (char* real = realpath(target.constData(), nullptr)) {
-        path = real;
-        std::free(real);
-    }
+    QByteArray path;
+    if (const int error = ResolveForSaving(target, path)) return error;
     const qsizetype slash = path.lastIndexOf('/');
     QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1).left(200) + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -371,7 +435,7 @@ int WriteReplacing(const QByteArray& target, const QByteArray& data) {
 } // namespace
 
 void SavePictureFile(const QImage& picture, const QString& fileName) {
-    const bool jpeg = fileName.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
+    const bool jpeg = PictureFileTypeOf(fileName) == TPictureFileType::Jpeg;
     const QByteArray data = jpeg ? EncodeJpeg(picture, 92) : EncodeBmp24(picture);
     if (const int error = WriteReplacing(QFile::encodeName(fileName), data))
         throw TPictureFileError(

@@ -50,12 +50,15 @@ TPictureFileType PictureFileTypeOf(const QString& fileName);
 // Reads the file by its extension. Throws TPictureFileError naming the file.
 TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits);
 
-// Writes a drawing to `fileName`: JPEG when the name ends in ".jpg" in any
-// letter case, otherwise a 24-bit uncompressed bottom-up BMP. The data goes to
-// a temporary file in the same folder that replaces the target only once
-// complete, so a failed write never destroys an existing file and leaves no
-// temporary behind. Throws TPictureFileError naming the file and the system's
-// reason when the write fails.
+// Writes a drawing to `fileName`: JPEG when the name ends in ".jpg" or
+// ".jpeg" in any letter case, otherwise a 24-bit uncompressed bottom-up BMP.
+// The data goes to a temporary file in the same folder that replaces the
+// target only once complete, so a failed write never destroys an existing file
+// and leaves no temporary behind. A link is followed, except one in a sticky,
+// world-writable folder owned by neither the folder's owner nor the user (the
+// kernel's rule for shared folders such as /tmp): that save fails with
+// "Permission denied". Throws TPictureFileError naming the file and the
+// system's reason when the write fails.
 void SavePictureFile(const QImage& picture, const QString& fileName);
 
 // The encoded bytes, for callers and tests that need no file.

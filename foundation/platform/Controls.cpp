@@ -176,7 +176,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(noText.isAccepted());
         return;
     }
-    Platform::RunHandler([&] { OnKeyPress(key); });
+    if (!Platform::RunHandler([&] { OnKeyPress(key); })) key = QChar();
     if (key.isNull()) {
         event->accept(); // cancelled: the edit never receives it
         return;
@@ -233,11 +233,27 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringL
         button->setFocusPolicy(Qt::ClickFocus);
         // toggled(true) fires once per change of selection, and not when the
         // selected item is clicked again.
-        QObject::connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
+        QObject::connect(button, &QRadioButton::toggled, this, [this, button, i](bool on) {
             button->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
-            if (on && OnClick) Platform::RunHandler(OnClick);
+            if (!on || reverting_) return;
+            if (OnClick && !Platform::RunHandler(OnClick)) return Revert();
+            chosen_ = int(i);
         });
     }
+}
+
+// A change of selection that was refused (the window is busy) is undone, so
+// that the item shown is the one the page acts on.
+void TRadioGroup::Revert() {
+    reverting_ = true;
+    if (chosen_ >= 0) {
+        Item(chosen_)->setChecked(true);
+    } else if (QAbstractButton* shown = group_->checkedButton()) {
+        group_->setExclusive(false);
+        shown->setChecked(false);
+        group_->setExclusive(true);
+    }
+    reverting_ = false;
 }
 
 int TRadioGroup::ItemIndex() const {

@@ -128,8 +128,11 @@ class TRadioGroup : public QGroupBox {
     TNotifyEvent OnClick;
 
   private:
+    void Revert();
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
+    int chosen_ = -1; // the item of the last change OnClick took
+    bool reverting_ = false;
 };
 
 // A read-only multi-line plain text. Lines are spaced by the font's height

@@ -126,7 +126,24 @@ void ReportError(const QString& message) {
     box.exec();
 }
 
-void RunHandler(const std::function<void()>& handler) {
+namespace {
+int busy = 0;
+}
+
+Busy::Busy() {
+    ++busy;
+}
+
+Busy::~Busy() {
+    --busy;
+}
+
+bool IsBusy() {
+    return busy > 0;
+}
+
+bool RunHandler(const std::function<void()>& handler) {
+    if (IsBusy()) return false;
     try {
         handler();
     } catch (const std::exception& e) {
@@ -134,6 +151,7 @@ void RunHandler(const std::function<void()>& handler) {
     } catch (...) {
         ReportError(QStringLiteral("Unknown failure"));
     }
+    return true;
 }
 
 } // namespace Platform

@@ -57,8 +57,23 @@ void ReportError(const QString& message);
 QString WithFullStop(const QString& message);
 
 // Runs one event handler; any exception it throws goes to ReportError and the
-// program goes on with the next event.
-void RunHandler(const std::function<void()>& handler);
+// program goes on with the next event. While the window is busy it runs
+// nothing and returns false.
+bool RunHandler(const std::function<void()>& handler);
+
+// The window is busy while a Busy lives: a command that waits (the update
+// check) holds one, so that nothing started while it waits can run inside
+// it. Waiting repaints the window and so carries out whatever Qt has queued,
+// an assistive tool's "press" or "toggle" included, which reach the controls
+// without any input event; every handler is refused instead.
+class Busy {
+  public:
+    Busy();
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+bool IsBusy();
 
 // ---- hooks for tests -------------------------------------------------------
 // What a test or a benchmark answers and records in place of the desktop; an

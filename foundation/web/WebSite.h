@@ -27,5 +27,7 @@ inline constexpr qint64 kMaxHeaderBytes = 16384;
 // no connection, an error or redirect status, the time limit, headers over
 // kMaxHeaderBytes, a body over kMaxReplyBytes, or no client library. Once it
 // returns, its connection is closed and nothing of it runs on. While it waits
-// the window repaints but takes no user input.
+// the window repaints but takes no user input; what Qt has queued (timers, an
+// assistive tool's actions) still runs, so a caller holds a Platform::Busy to
+// keep every handler out until it is done.
 QString HttpGetText(const QString& address);

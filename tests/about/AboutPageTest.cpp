@@ -5,13 +5,19 @@
 #include "about/AboutPage.h"
 
 #include "foundation/web/WebSite.h"
+#include "photo/PhotoPage.h"
+#include "smd/SmdPage.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <QDir>
 
@@ -402,6 +408,61 @@ TEST_F(About, HostileServersAreCutOffAndLeaveNothingRunning) {
         EXPECT_LE(closedAfter, c.atMostMs) << "the connection outlived the check";
         EXPECT_LE(Threads(), threadsBefore) << "a thread of the check runs on";
     }
+}
+
+// What an assistive tool does to a control: the control's first action
+// ("Press" for a button, "Toggle" for a radio item), as Qt carries it out when
+// the request arrives over the accessibility bus: queued, with no input event.
+void PressLater(QWidget* control, int afterMs) {
+    QTimer::singleShot(afterMs, control, [control] {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        const QStringList actions = accessible->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        accessible->actionInterface()->doAction(actions.first());
+    });
+}
+
+// While the check waits, nothing sent to the window starts a command: not a
+// second check, not another page, not the photo's file dialog, not another
+// code system. The check ends within its limit, with its connection closed,
+// and the window takes commands again afterwards.
+TEST_F(About, NothingStartsWhileACheckWaits) {
+    TForm3& f = Form();
+    TPhotoPage& photo = Panel3(f);
+    TSmdPage& smd = Panel2(f);
+    const int system = Ui(smd).RadioGroup2->ItemIndex();
+    Click(Ui(f).SpeedButton31);
+    WebRequestTimeLimitMs() = 1000;
+    qint64 took = 0, closedAfter = 0;
+    {
+        HostileServer silent([](int) { return QByteArray(); }, std::chrono::milliseconds(50));
+        WebSiteAddress() = silent.Address();
+        PressLater(PageUi(f).Button1, 100);
+        PressLater(Ui(f).SpeedButton28, 150);
+        PressLater(Ui(photo).Button7, 200);
+        PressLater(Ui(smd).RadioGroup2->Item(system == 0 ? 1 : 0), 250);
+        QElapsedTimer clock;
+        clock.start();
+        Click(PageUi(f).Button1);
+        took = clock.elapsed();
+        closedAfter = silent.ClosedAfterMs();
+    }
+    ExpectOneBox(kWebsiteError);
+    EXPECT_LT(took, 1500);
+    EXPECT_GE(closedAfter, 0) << "the connection was never closed";
+    EXPECT_LE(closedAfter, 1500) << "the connection outlived the check";
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_TRUE(Ui(f).Panel5->isVisible());
+    EXPECT_FALSE(Ui(f).Panel3->isVisible());
+    EXPECT_EQ(Ui(smd).RadioGroup2->ItemIndex(), system);
+    EXPECT_TRUE(Ui(smd).RadioGroup2->Item(system)->isChecked());
+
+    // Presses queued during the check are gone; new ones act again.
+    QTest::qWait(300);
+    EXPECT_EQ(messages.size(), 1u);
+    Click(Ui(f).SpeedButton28);
+    EXPECT_TRUE(Ui(f).Panel3->isVisible());
 }
 
 TEST_F(About, VisitOpensTheHelpPage) {

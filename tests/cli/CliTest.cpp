@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -221,6 +225,28 @@ TEST_F(Cli, NamesWhatIsWrong) {
         {{"value", "4k7", "--bands", "5", "--tempco", "50"},
          2,
          "bandwise-cli: only 6 bands carry a temperature coefficient"},
+        // Numbers without their digits, and values beyond a double, in every
+        // command that reads one.
+        {{"value", "."},
+         1,
+         "bandwise-cli: '.' is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"},
+        {{"value", "1e"},
+         1,
+         "bandwise-cli: '1e' is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"},
+        {{"value", "1e+k"},
+         1,
+         "bandwise-cli: '1e+k' is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"},
+        {{"total", "1k", ".5e-"},
+         1,
+         "bandwise-cli: '.5e-' is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"},
+        {{"value", "1.7976931348623157e308", "--json"},
+         1,
+         "bandwise-cli: '1.7976931348623157e308' is beyond the range of a double"},
+        {{"value", "1e308G"}, 1, "bandwise-cli: '1e308G' is beyond the range of a double"},
+        {{"value", "4k7", "--tolerance", "1e"},
+         2,
+         "bandwise-cli: no tolerance band means 1e %; they mean 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, "
+         "20 %"},
         {{"total", "1k"}, 2, "bandwise-cli: total takes two values"},
         {{"total", "1k", "2k", "--series", "--parallel"},
          2,
@@ -250,6 +276,108 @@ TEST_F(Cli, StandardInputReportsEveryBadLineAndGoesOn) {
                      "white\nbandwise-cli: line 2: 2 colours; a resistor has 3 to 6 bands\n");
     EXPECT_EQ(FirstLine(r.out), "gold red red\tError");
     EXPECT_NE(r.out.find("brown black red\t1 kΩ\t20 %"), std::string::npos);
+}
+
+// Standard input made as it is read, so that a test of a huge input holds
+// none of it: `head`, then `pattern` repeated for `bodyBytes`, then `tail`.
+class MadeInput : public std::streambuf {
+  public:
+    MadeInput(std::string head, const std::string& pattern, long long bodyBytes, std::string tail)
+        : head_(std::move(head)), tail_(std::move(tail)), left_(bodyBytes) {
+        while (chunk_.size() < 65536)
+            chunk_ += pattern;
+    }
+
+  protected:
+    int_type underflow() override {
+        for (;; ++phase_) {
+            if (phase_ == 0 && !head_.empty()) return Give(head_, head_.size(), 1);
+            if (phase_ == 1 && left_ > 0) {
+                const auto n = std::size_t(std::min<long long>(left_, 65536));
+                left_ -= (long long)n;
+                return Give(chunk_, n, 1);
+            }
+            if (phase_ == 2 && !tail_.empty()) return Give(tail_, tail_.size(), 3);
+            if (phase_ >= 3) return traits_type::eof();
+        }
+    }
+
+  private:
+    int_type Give(std::string& part, std::size_t n, int next) {
+        phase_ = next;
+        setg(part.data(), part.data(), part.data() + n);
+        return traits_type::to_int_type(part[0]);
+    }
+    std::string head_, tail_, chunk_;
+    long long left_;
+    int phase_ = 0;
+};
+
+// The most memory the process has held since ResetPeakMemory, in bytes.
+long long PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+TEST_F(Cli, HugeInputsAreRefusedLineByLineInLittleMemoryAndTime) {
+    constexpr long long kHuge = 100 << 20;
+    struct Case {
+        const char* name;
+        std::vector<const char*> args;
+        std::string head, pattern, tail;
+        const char* err;
+    };
+    const char* const kTooLong =
+        "bandwise-cli: line 2: longer than 1024 bytes; no marking is that long\n";
+    const Case cases[] = {
+        {"one huge word", {"bands", "-"}, "brown black red\nred red ", "A", "\n1 2 3\n", kTooLong},
+        {"one-letter words", {"bands", "-"}, "brown black red\n", "a ", "\n1 2 3\n", kTooLong},
+        {"one huge code", {"smd", "-"}, "472\n", "9", "\n4R7\n", kTooLong},
+        {"a line with no end", {"smd", "-"}, "472\n", "9", "", kTooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MadeInput made(c.head, c.pattern, kHuge, c.tail);
+        std::istream in(&made);
+        std::stringstream out, err;
+        QStringList args;
+        for (const char* a : c.args)
+            args << QString::fromUtf8(a);
+        ResetPeakMemory();
+        const long long before = PeakMemory();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunCli(args, in, out, err), 1);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(err.str(), c.err);
+        EXPECT_LT(PeakMemory() - before, 32LL << 20);
+        EXPECT_LT(took, std::chrono::seconds(20));
+        // The lines around the huge one are read as ever.
+        const std::string shown = out.str();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), c.tail.empty() ? 2 : 3) << shown;
+        EXPECT_NE(shown.find("\tError\n"), std::string::npos);
+        if (!c.tail.empty()) {
+            const std::string last = shown.substr(shown.rfind('\n', shown.size() - 2) + 1);
+            EXPECT_EQ(last.substr(0, last.find('\t')), c.tail.substr(1, c.tail.size() - 2));
+        }
+    }
+}
+
+TEST_F(Cli, LongWordsAreRefusedWithoutBeingQuotedOrCompared) {
+    const std::string word(200, 'x');
+    const Result r = RunArgs({"bands", "-"}, "red red " + word + "\npurpel black red\n");
+    EXPECT_EQ(r.err, "bandwise-cli: line 1: a word of 200 characters is no colour\n"
+                     "bandwise-cli: line 2: unknown colour 'purpel' (did you mean violet?)\n");
+    const Result args = RunArgs({"bands", "red", "red", word.c_str()});
+    EXPECT_EQ(args.err, "bandwise-cli: a word of 200 characters is no colour\n");
+    // A line of just the longest length is read.
+    const Result full = RunArgs({"smd", "-"}, "472" + std::string(1021, ' ') + "\n");
+    EXPECT_EQ(full.exit, 0) << full.err;
 }
 
 TEST_F(Cli, ReadsAndWritesTheUsersDecimalSeparator) {

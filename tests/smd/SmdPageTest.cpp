@@ -384,13 +384,16 @@ TEST_F(SmdPage, SaveBeepsWhileShortAndWritesTheChipWhenComplete) {
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), PageUi(f).Image9->Picture());
     EXPECT_EQ(beeps, 1);
 
-    // A name without an extension takes that of the filter chosen.
-    for (const auto& [filter, name, start] :
-         {std::tuple{2, "plain", "BM"}, {1, "plain", "\xFF\xD8\xFF"}}) {
+    // A name without an extension takes that of the filter chosen; one with
+    // an extension keeps it, and ".jpeg" is a JPEG whatever the filter.
+    for (const auto& [filter, name, saved, start] :
+         {std::tuple{2, "plain", "plain.bmp", "BM"},
+          {1, "plain", "plain.jpg", "\xFF\xD8\xFF"},
+          {2, "chip.JPEG", "chip.JPEG", "\xFF\xD8\xFF"}}) {
         dialogFilter = filter;
         dialogAnswer = home.filePath(name);
         Click(PageUi(f).Button6);
-        const QString written = home.filePath(name) + (filter == 2 ? ".bmp" : ".jpg");
+        const QString written = home.filePath(saved);
         QFile file(written);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
         EXPECT_TRUE(file.read(3).startsWith(start)) << written.toStdString();

@@ -13,6 +13,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,9 +51,9 @@ TEST(SavePicture, BmpIsExactAndRoundTrips) {
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), drawing);
 }
 
-TEST(SavePicture, NamesEndingInJpgAnyCaseAreJpeg) {
+TEST(SavePicture, NamesEndingInJpgOrJpegAnyCaseAreJpeg) {
     QTemporaryDir dir;
-    for (const char* name : {"a.jpg", "b.JPG", "c.Jpg"}) {
+    for (const char* name : {"a.jpg", "b.JPG", "c.Jpg", "d.jpeg", "e.JPEG", "f.JpEg"}) {
         const QString path = dir.path() + '/' + name;
         SavePictureFile(Drawing(), path);
         const QByteArray data = ReadAll(path);
@@ -62,8 +63,8 @@ TEST(SavePicture, NamesEndingInJpgAnyCaseAreJpeg) {
         const QImage back(path, "JPEG");
         EXPECT_EQ(back.size(), QSize(500, 300));
     }
-    // ".jpeg" and anything else is a bitmap.
-    for (const char* name : {"d.jpeg", "e.png", "f"}) {
+    // Anything else is a bitmap, the names that merely contain ".jpg" too.
+    for (const char* name : {"g.png", "h", "i.jpg.bmp", "j.jpegs", "k.jpg~"}) {
         SavePictureFile(Drawing(), dir.path() + '/' + name);
         EXPECT_EQ(ReadAll(dir.path() + '/' + name).left(2), "BM") << name;
     }
@@ -100,6 +101,107 @@ TEST(SavePicture, AFolderThatDoesNotExistIsReported) {
         EXPECT_NE(std::string(e.what()).find("missing/x.bmp\": No such file or directory"),
                   std::string::npos)
             << e.what();
+    }
+}
+
+// ---- links ------------------------------------------------------------------
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Saves to `name` in `folder`; the message of the failure, or empty.
+std::string SaveIn(const QString& folder, const QString& name) {
+    try {
+        SavePictureFile(Drawing(), folder + '/' + name);
+    } catch (const TPictureFileError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A folder the test makes shared: sticky and writable by everyone, as /tmp.
+struct SharedFolder {
+    QTemporaryDir dir;
+    QString path = dir.path() + "/shared";
+    SharedFolder() {
+        EXPECT_EQ(mkdir(Native(path).constData(), 0700), 0);
+        EXPECT_EQ(chmod(Native(path).constData(), 01777), 0);
+    }
+};
+
+TEST(SavePicture, TheUsersOwnLinksAreFollowed) {
+    // In a private folder and in a shared one alike, the file the link names
+    // is replaced and the link stays; the link may name it relatively.
+    for (const bool shared : {false, true}) {
+        SharedFolder folder;
+        if (!shared) {
+            ASSERT_EQ(chmod(Native(folder.path).constData(), 0700), 0);
+        }
+        const QString target = folder.dir.path() + "/target.bmp";
+        WriteFile(target, "old");
+        const QByteArray to = shared ? "../target.bmp" : Native(target);
+        ASSERT_EQ(symlink(to.constData(), Native(folder.path + "/x.bmp").constData()), 0);
+        EXPECT_EQ(SaveIn(folder.path, "x.bmp"), "") << shared;
+        EXPECT_EQ(ReadAll(target).size(), 450054) << shared;
+        EXPECT_TRUE(QFileInfo(folder.path + "/x.bmp").isSymLink()) << shared;
+    }
+}
+
+TEST(SavePicture, ALinkPlantedByAnotherUserInASharedFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t kOther = 4242, kFolderOwner = 4343;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        const char* savedAs; // the link itself, or a name inside a linked folder
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another user's link", 01777, 0, kOther, "x.bmp", true},
+        {"another user's link to a folder", 01777, 0, kOther, "folder/x.jpg", true},
+        {"the folder owner's link", 01777, kFolderOwner, kFolderOwner, "x.bmp", false},
+        {"not sticky", 0777, 0, kOther, "x.bmp", false},
+        {"sticky, not writable by all", 01775, 0, kOther, "x.bmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedFolder folder;
+        const QString outside = folder.dir.path() + "/outside";
+        ASSERT_TRUE(QDir().mkpath(outside));
+        const QString target = outside + "/x.bmp";
+        WriteFile(outside + "/x.bmp", "keep me");
+        WriteFile(outside + "/x.jpg", "keep me");
+        const bool toFolder = QString(c.savedAs).startsWith("folder/");
+        const QString link = folder.path + (toFolder ? "/folder" : "/x.bmp");
+        ASSERT_EQ(
+            symlink(Native(toFolder ? outside : target).constData(), Native(link).constData()), 0);
+        ASSERT_EQ(lchown(Native(link).constData(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(chown(Native(folder.path).constData(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod(Native(folder.path).constData(), c.folderMode), 0);
+
+        const std::string message = SaveIn(folder.path, c.savedAs);
+        const QString replaced = outside + '/' + QFileInfo(c.savedAs).fileName();
+        if (c.refused) {
+            EXPECT_NE(message.find(std::string(c.savedAs) + "\": Permission denied"),
+                      std::string::npos)
+                << message;
+            EXPECT_EQ(ReadAll(replaced), "keep me");
+            EXPECT_EQ(QDir(outside).entryList(QDir::Files | QDir::Hidden),
+                      QStringList({"x.bmp", "x.jpg"}))
+                << "a temporary file was left";
+        } else {
+            EXPECT_EQ(message, "");
+            EXPECT_NE(ReadAll(replaced), "keep me");
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
     }
 }
 
