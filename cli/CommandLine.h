@@ -2,7 +2,7 @@
 // bandwise-cli's command line: the commands and their options, the usage
 // texts, the two ways a run fails and the spelling suggestions in messages.
 
-#include "cli/ResistanceText.h"
+#include "seriesparallel/core/ResistanceText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "cli/ResistanceText.h"
+#include "seriesparallel/core/ResistanceText.h"
 
 #include "app/core/NumberText.h"
 #include "app/core/Units.h"
