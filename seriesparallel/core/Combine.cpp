@@ -187,7 +187,10 @@ TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {
 TCombination MakeCombination(TNetwork canonical, const TFindRequest& request) {
     TCombination c;
     c.Ohms = canonical.Ohms;
-    c.ErrorPercent = (c.Ohms - request.Target) / request.Target * 100;
+    // Within the tie quantum the total is the target: no error of 1E-14 %.
+    c.ErrorPercent = ErrorRank(c.Ohms, request.Target) == 0
+                         ? 0
+                         : (c.Ohms - request.Target) / request.Target * 100;
     c.Parts = canonical.PartCount();
     c.DistinctValues = canonical.DistinctValues();
     // A network's total rises with every part and scales with all of them.

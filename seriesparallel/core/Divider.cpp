@@ -104,7 +104,10 @@ TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request) {
     TDivider d;
     const double a = r1.Ohms, b = r2.Ohms;
     d.Ratio = b / (a + b);
-    d.ErrorPercent = (d.Ratio - request.Ratio) / request.Ratio * 100;
+    // 3.3 V of 5 V is no exact double: within the tie quantum the ratio is met.
+    d.ErrorPercent = ErrorRank(d.Ratio, request.Ratio) == 0
+                         ? 0
+                         : (d.Ratio - request.Ratio) / request.Ratio * 100;
     d.Vout = request.Vin * d.Ratio;
     d.Current = request.Vin / (a + b);
     const double t = request.TolerancePercent / 100;
