@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -161,21 +163,59 @@ TPartTable::TPartTable(std::vector<double> v) : values(std::move(v)) {
         throw std::invalid_argument("every value must be a positive number");
 }
 
+namespace {
+
+// Twelve bits of mantissa: some 4096 buckets per octave, a few pairs each.
+constexpr int kBucketShift = 40;
+
+std::uint64_t BucketKey(double positive) {
+    return std::bit_cast<std::uint64_t>(positive) >> kBucketShift;
+}
+
+} // namespace
+
 const std::vector<TPartTable::TPair>& TPartTable::Pairs() const {
-    std::call_once(built, [this] {
-        const size_t n = values.size();
-        pairs.reserve(n * (n + 1));
-        for (size_t a = 0; a < n; ++a) {
+    std::call_once(built, [this] { Build(); });
+    return pairs;
+}
+
+void TPartTable::Build() const {
+    // A counting sort by bucket, then each small bucket sorted: no second
+    // copy of the table and no comparison sort over all of it.
+    const size_t n = values.size();
+    const auto each = [&](const auto& visit) {
+        for (size_t a = 0; a < n; ++a)
             for (size_t b = a; b < n; ++b) {
                 const auto ia = static_cast<std::uint16_t>(a), ib = static_cast<std::uint16_t>(b);
-                pairs.push_back({values[a] + values[b], ia, ib, false});
-                pairs.push_back({Parallel(values[a], values[b]), ia, ib, true});
+                visit(TPair{values[a] + values[b], ia, ib, false});
+                visit(TPair{Parallel(values[a], values[b]), ia, ib, true});
             }
-        }
-        std::sort(pairs.begin(), pairs.end(),
-                  [](const TPair& x, const TPair& y) { return x.Ohms < y.Ohms; });
-    });
-    return pairs;
+    };
+    // The smallest total is the smallest value with itself in parallel, the
+    // largest the largest with itself in series.
+    firstKey = BucketKey(Parallel(values.front(), values.front()));
+    const std::uint64_t lastKey = BucketKey(values.back() + values.back());
+    buckets.assign(lastKey - firstKey + 2, 0);
+    each([&](const TPair& p) { ++buckets[BucketKey(p.Ohms) - firstKey + 1]; });
+    for (size_t k = 1; k < buckets.size(); ++k)
+        buckets[k] += buckets[k - 1];
+    pairs.resize(n * (n + 1));
+    std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
+    each([&](const TPair& p) { pairs[next[BucketKey(p.Ohms) - firstKey]++] = p; });
+    const auto byOhms = [](const TPair& x, const TPair& y) { return x.Ohms < y.Ohms; };
+    for (size_t k = 0; k + 1 < buckets.size(); ++k)
+        std::sort(pairs.begin() + buckets[k], pairs.begin() + buckets[k + 1], byOhms);
+}
+
+size_t TPartTable::FirstPairFrom(double ohms) const {
+    const std::vector<TPair>& p = Pairs();
+    if (!(ohms > p.front().Ohms)) return 0;
+    if (ohms > p.back().Ohms) return p.size();
+    const size_t k = BucketKey(ohms) - firstKey;
+    const auto first = p.begin() + buckets[k], last = p.begin() + buckets[k + 1];
+    return static_cast<size_t>(
+        std::lower_bound(first, last, ohms, [](const TPair& x, double v) { return x.Ohms < v; }) -
+        p.begin());
 }
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {
@@ -211,10 +251,14 @@ bool RanksBefore(const TCombination& a, const TCombination& b, double target) {
 }
 
 bool TBestList::Admits(double ohms) const {
-    if (bound < 0) return true;
+    return std::abs(ohms - request.Target) <= Reach();
+}
+
+double TBestList::Reach() const {
+    if (bound < 0) return std::numeric_limits<double>::infinity();
     // The slack covers the tie quantum and the last bits in which a quick
     // total may differ from the canonical one.
-    return std::abs(ohms - request.Target) <= bound + request.Target * 10 * kErrorQuantum;
+    return bound + request.Target * 10 * kErrorQuantum;
 }
 
 void TBestList::Offer(const TNetwork& network) {
@@ -314,14 +358,45 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
             // a + anything exceeds a; a ‖ anything stays below a.
             if (outer == N::Series && v[a] > target && !best.Admits(v[a])) break;
             if (outer == N::Parallel && v[a] < target && !best.Admits(v[a])) continue;
-            size_t boundary = m;
-            for (size_t b = 0; b < n; ++b) {
+            // The three-part network q that a needs (a + q or a ‖ q = target),
+            // and the range of q the list still admits.
+            const double reach = best.Reach(), va = v[a];
+            const auto needed = [&](double total) {
+                if (outer == N::Series) return total - va;
+                if (total <= 0) return 0.0;
+                return total >= va ? std::numeric_limits<double>::infinity()
+                                   : va * total / (va - total);
+            };
+            const double x = needed(target);
+            // b ‖ pair stays below b, so b reaches the lowest q; b + pair
+            // exceeds b, so b stays under the highest.
+            size_t first = 0, last = n;
+            if (inner == N::Parallel)
+                first = static_cast<size_t>(
+                    std::lower_bound(v.begin(), v.end(), needed(target - reach) * (1 - 1e-12)) -
+                    v.begin());
+            else
+                last = static_cast<size_t>(
+                    std::upper_bound(v.begin(), v.end(), needed(target + reach) * (1 + 1e-12)) -
+                    v.begin());
+            for (size_t b = first; b < last; ++b) {
                 const auto f = [&](size_t i) { return join(a, b, p[i].Ohms); };
                 const double lowest = f(0), highest = f(m - 1);
                 if (lowest > target && !best.Admits(lowest)) break; // b only grows
                 if (highest < target && !best.Admits(highest)) continue;
-                boundary = BoundaryBelow(0, boundary, target, f);
-                ScanAround(0, m, boundary, f, best, [&](size_t i) {
+                // The pair that makes x with b, then the exact boundary near it.
+                double need = 0;
+                if (inner == N::Series)
+                    need = x - v[b];
+                else
+                    need =
+                        v[b] > x ? v[b] * x / (v[b] - x) : std::numeric_limits<double>::infinity();
+                size_t at = !(need > 0) ? 0 : std::isinf(need) ? m : table.FirstPairFrom(need);
+                while (at > 0 && f(at - 1) >= target)
+                    --at;
+                while (at < m && f(at) < target)
+                    ++at;
+                ScanAround(0, m, at, f, best, [&](size_t i) {
                     best.Offer(N::Join(outer, N::Single(v[a]),
                                        N::Join(inner, N::Single(v[b]), PairNetwork(table, p[i]))));
                 });

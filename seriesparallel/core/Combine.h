@@ -73,12 +73,22 @@ class TPartTable {
     const std::vector<double>& Values() const { return values; }
     // Safe to call from several threads; the first call builds the table.
     const std::vector<TPair>& Pairs() const;
-    size_t PairBytes() const { return pairs.capacity() * sizeof(TPair); }
+    // The first pair whose total is not below `ohms` (Pairs().size() if none),
+    // found through an index of the totals' leading bits.
+    size_t FirstPairFrom(double ohms) const;
+    size_t PairBytes() const {
+        return pairs.capacity() * sizeof(TPair) + buckets.capacity() * sizeof(std::uint32_t);
+    }
 
   private:
+    void Build() const;
     std::vector<double> values;
     mutable std::once_flag built;
     mutable std::vector<TPair> pairs;
+    // Where the totals of each bucket start: a bucket holds the totals whose
+    // bit patterns (monotone for positive doubles) agree above kBucketShift.
+    mutable std::vector<std::uint32_t> buckets;
+    mutable std::uint64_t firstKey = 0;
 };
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair);
@@ -119,6 +129,8 @@ class TBestList {
     TBestList(const TFindRequest& request) : request(request) {}
     // Whether a network of this (approximate) total may still enter the list.
     bool Admits(double ohms) const;
+    // How far from the target a total may still lie (infinite until full).
+    double Reach() const;
     void Offer(const TNetwork& network);
     std::vector<TCombination> Take() { return std::move(best); }
 
