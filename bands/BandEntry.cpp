@@ -2,6 +2,9 @@
 
 #include "app/Fonts.h"
 #include "app/ResultField.h"
+#include "app/core/ResistanceText.h"
+#include "app/platform/Platform.h"
+#include "bands/core/BandEncode.h"
 
 #include <QPainter>
 
@@ -90,6 +93,12 @@ TBandEntry::TBandEntry(QWidget* page, const TBandEntryNames& names, const TImage
     ui.ValueField = fields[0];
     ui.ToleranceField = fields[1];
     ui.TempCoefficientField = fields[2];
+    if (hooks_.ValueTakesTyping) {
+        ui.ValueField->setReadOnly(false);
+        // Enter, or leaving the field after a change.
+        QObject::connect(ui.ValueField, &QLineEdit::editingFinished, ui.ValueField,
+                         [this] { Platform::RunHandler([this] { ValueFieldTyped(); }); });
+    }
 }
 
 void TBandEntry::Start() {
@@ -102,6 +111,22 @@ void TBandEntry::Start() {
 void TBandEntry::RowMouseDown(std::size_t position, int X) {
     state.BandChosen[position] = true;
     state.BandColor[position] = ColorAtX(X);
+    UpdateResult();
+}
+
+// A typed value picks the bands that mark it for the band count, as clicks
+// on their swatches would; text that is no value puts the field back.
+void TBandEntry::ValueFieldTyped() {
+    const QString shown = FormatValueText(state.Result);
+    const QString text = ui.ValueField->text();
+    if (text == shown) return;
+    const auto typed = ReadResistance(text);
+    const auto bands = typed ? BandsOfValue(state.BandCount, ExactOhms(*typed)) : std::nullopt;
+    if (!bands) return ui.ValueField->setText(shown);
+    for (std::size_t p = 1; p <= static_cast<std::size_t>(state.BandCount); ++p) {
+        state.BandChosen[p] = true;
+        state.BandColor[p] = bands->Colors[p];
+    }
     UpdateResult();
 }
 

@@ -5,7 +5,7 @@
 #include "app/StoredPicture.h"
 #include "app/core/NumberText.h"
 #include "app/platform/Platform.h"
-#include "seriesparallel/core/ResistanceText.h"
+#include "app/core/ResistanceText.h"
 #include "seriesparallel/core/Total.h"
 
 #include <QAbstractButton>

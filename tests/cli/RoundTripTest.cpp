@@ -7,7 +7,7 @@
 #include "bands/core/BandEncode.h"
 #include "bands/core/ESeries.h"
 #include "cli/Cli.h"
-#include "seriesparallel/core/ResistanceText.h"
+#include "app/core/ResistanceText.h"
 #include "smd/core/SmdDecode.h"
 
 #include <QJsonArray>

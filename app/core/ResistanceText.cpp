@@ -1,4 +1,4 @@
-#include "seriesparallel/core/ResistanceText.h"
+#include "app/core/ResistanceText.h"
 
 #include "app/core/NumberText.h"
 #include "app/core/Units.h"
