@@ -1,10 +1,10 @@
 #include "about/AboutPage.h"
 
-#include "app/Fonts.h"
-#include "app/StoredPicture.h"
-#include "app/WebSite.h"
-#include "app/core/UpdateCheck.h"
-#include "app/platform/Platform.h"
+#include "foundation/core/UpdateCheck.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/web/WebSite.h"
+#include "foundation/widgets/StoredPicture.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The Help / About page: the program's icon, title, copyright and
 // description, the help page link and the update check.
 
-#include "app/platform/Controls.h"
+#include "foundation/platform/Controls.h"
 
 class TAboutPage : public TPanel {
   public:

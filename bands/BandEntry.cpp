@@ -1,10 +1,10 @@
 #include "bands/BandEntry.h"
 
-#include "app/Fonts.h"
-#include "app/ResultField.h"
-#include "app/core/ResistanceText.h"
-#include "app/platform/Platform.h"
 #include "bands/core/BandEncode.h"
+#include "foundation/core/ResistanceText.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/widgets/ResultField.h"
 
 #include <QPainter>
 

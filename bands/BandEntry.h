@@ -5,8 +5,8 @@
 // the Picture Analyzer page each hold one of their own; the Color Code page
 // draws on its resistor through the hooks.
 
-#include "app/platform/Controls.h"
 #include "bands/core/BandModel.h"
+#include "foundation/platform/Controls.h"
 
 #include <array>
 

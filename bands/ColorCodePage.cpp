@@ -1,10 +1,10 @@
 #include "bands/ColorCodePage.h"
 
-#include "app/Fonts.h"
-#include "app/ResultField.h"
-#include "app/core/PictureFile.h"
-#include "app/platform/Platform.h"
 #include "bands/core/BandDrawing.h"
+#include "foundation/core/PictureFile.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/widgets/ResultField.h"
 
 #include <QRadioButton>
 

@@ -2,9 +2,9 @@
 // The Color Code page: a band entry whose bands are also painted on a
 // resistor, the nearest value of each E-series, and saving the drawing.
 
-#include "app/platform/Controls.h"
 #include "bands/BandEntry.h"
 #include "bands/core/ESeries.h"
+#include "foundation/platform/Controls.h"
 
 #include <array>
 

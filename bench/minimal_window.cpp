@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #ifdef WITH_FONTS
-#include "app/Fonts.h"
+#include "foundation/platform/Fonts.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -13,9 +13,9 @@
 // picture it claims in extra heap.
 #include "alloc_meter.h"
 
-#include "app/core/PictureFile.h"
-#include "app/platform/Controls.h"
-#include "app/platform/Platform.h"
+#include "foundation/core/PictureFile.h"
+#include "foundation/platform/Controls.h"
+#include "foundation/platform/Platform.h"
 #include "photo/PhotoPage.h"
 #include "tests/photo/jpeg_fixture.h"
 #include "tests/support/TestAccess.h"

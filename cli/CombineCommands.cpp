@@ -1,9 +1,9 @@
 // Which parts make a value: `combine` finds networks of one to four parts,
 // `divider` pairs of legs for a voltage ratio.
-#include "app/core/NumberText.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "foundation/core/NumberText.h"
 #include "seriesparallel/core/Combine.h"
 #include "seriesparallel/core/Divider.h"
 

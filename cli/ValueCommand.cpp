@@ -1,10 +1,10 @@
 // The reverse lookup: from a value to the colour bands and SMD codes that
 // mark it, or why none does and the nearest standard value that one can.
-#include "app/core/NumberText.h"
 #include "bands/core/BandEncode.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "foundation/core/NumberText.h"
 #include "smd/core/SmdDecode.h"
 #include "smd/core/SmdEncode.h"
 

@@ -1,9 +1,9 @@
 #include "photo/PhotoPage.h"
 
-#include "app/Fonts.h"
-#include "app/StoredPicture.h"
-#include "app/core/NumberText.h"
-#include "app/platform/Platform.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/widgets/StoredPicture.h"
 #include "photo/core/ColorName.h"
 #include "photo/core/PictureLoader.h"
 

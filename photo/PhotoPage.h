@@ -2,8 +2,8 @@
 // The Picture Analyzer page: a photo loaded from a file, the colour under the
 // mouse with its name, and a band entry of its own.
 
-#include "app/platform/Controls.h"
 #include "bands/BandEntry.h"
+#include "foundation/platform/Controls.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "seriesparallel/SeriesParallelPage.h"
 
-#include "app/Fonts.h"
-#include "app/ResultField.h"
-#include "app/StoredPicture.h"
-#include "app/core/NumberText.h"
-#include "app/platform/Platform.h"
-#include "app/core/ResistanceText.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/core/ResistanceText.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/widgets/ResultField.h"
+#include "foundation/widgets/StoredPicture.h"
 #include "seriesparallel/core/Total.h"
 
 #include <QAbstractButton>

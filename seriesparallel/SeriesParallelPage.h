@@ -5,8 +5,8 @@
 // choices between the controls and those functions. Searches of three and
 // four parts run on a worker thread; a new search cancels the one before.
 
-#include "app/core/Units.h"
-#include "app/platform/Controls.h"
+#include "foundation/core/Units.h"
+#include "foundation/platform/Controls.h"
 #include "seriesparallel/core/Combine.h"
 
 #include <QPointer>

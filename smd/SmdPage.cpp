@@ -1,10 +1,10 @@
 #include "smd/SmdPage.h"
 
-#include "app/Fonts.h"
-#include "app/ResultField.h"
-#include "app/StoredPicture.h"
-#include "app/core/PictureFile.h"
-#include "app/platform/Platform.h"
+#include "foundation/core/PictureFile.h"
+#include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/widgets/ResultField.h"
+#include "foundation/widgets/StoredPicture.h"
 
 #include <QPainter>
 
@@ -99,38 +99,18 @@ TSmdPage::TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1, TSmdCodeEnt
     DrawChip();
     ui.Edit11->setText(state.SmdTolerance);
     ui.Edit10->setText(state.SmdValue);
+    state.OnChange = [this](TCodeChange change) { ShowCodeChange(change); };
 }
 
 TSpeedButton* TSmdPage::CreateKey(QChar key, const QString& caption, int left, int top, int width) {
     auto* button = new TSpeedButton(this, caption, CalibriFont(27));
     Place(button, left, top, width, 55, caption);
-    button->OnMouseDown = [this, key](Qt::MouseButton, int, int) { KeyPress(key); };
+    button->OnMouseDown = [this, key](Qt::MouseButton, int, int) { state.KeyPress(key); };
     return button;
 }
 
-void TSmdPage::KeyPress(QChar Key) {
-    const TCodeKeyAction key = CodeKeyAction(Key);
-    switch (key.Action) {
-    case TCodeKey::Append:
-        AppendCodeChar(key.Char);
-        break;
-    case TCodeKey::Show:
-        ShowSmdValue();
-        break;
-    case TCodeKey::Clear:
-        ClearSmdCode();
-        break;
-    case TCodeKey::Back:
-        RemoveLastCodeChar();
-        break;
-    case TCodeKey::None:
-        break;
-    }
-}
-
 void TSmdPage::RadioGroup2Click() {
-    state.SmdCodeType = ui.RadioGroup2->ItemIndex() + 1;
-    ClearSmdCode();
+    state.SetCodeType(ui.RadioGroup2->ItemIndex() + 1);
     ShowLetterKeys(state.TypeInfo().LetterKeysVisible);
 }
 
@@ -148,29 +128,30 @@ void TSmdPage::Button6Click() {
     SavePictureFile(ui.Image9->Picture(), SavePictureDialog1.FileName);
 }
 
-void TSmdPage::AppendCodeChar(QChar ch) {
-    // Printed opaque at the same place, the earlier characters cover
-    // themselves: no need to repaint the body first.
-    if (state.Append(ch)) DrawSmdCode(state.SmdCodeLength);
-}
-
-void TSmdPage::RemoveLastCodeChar() {
-    if (!state.RemoveLast()) return;
-    DrawChipBody();
-    DrawSmdCode(state.SmdCodeLength);
-}
-
-void TSmdPage::ClearSmdCode() {
-    state.Clear();
-    DrawChipBody();
-    ui.Edit11->setText(state.SmdTolerance);
-    ui.Edit10->setText(state.SmdValue);
-}
-
-// "Show", and Enter on the keyboard.
-void TSmdPage::ShowSmdValue() {
-    if (state.ShowValue()) ui.Edit11->setText(state.SmdTolerance);
-    ui.Edit10->setText(state.SmdValue);
+void TSmdPage::ShowCodeChange(TCodeChange change) {
+    switch (change) {
+    case TCodeChange::Appended:
+        // Printed opaque at the same place, the earlier characters cover
+        // themselves: no need to repaint the body first.
+        DrawSmdCode(state.SmdCodeLength);
+        break;
+    case TCodeChange::RemovedLast:
+        DrawChipBody();
+        DrawSmdCode(state.SmdCodeLength);
+        break;
+    case TCodeChange::Cleared:
+        DrawChipBody();
+        ui.Edit11->setText(state.SmdTolerance);
+        ui.Edit10->setText(state.SmdValue);
+        break;
+    case TCodeChange::ShownWithTolerance:
+        ui.Edit11->setText(state.SmdTolerance);
+        ui.Edit10->setText(state.SmdValue);
+        break;
+    case TCodeChange::Shown:
+        ui.Edit10->setText(state.SmdValue);
+        break;
+    }
 }
 
 // The chip as the entry's code was printed on it, character by character

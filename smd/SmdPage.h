@@ -2,22 +2,19 @@
 // The SMD Resistor page: the code type, the keypad, the code printed on the
 // chip picture, its value and tolerance, and saving the picture. The code
 // itself is a TSmdCodeEntry that the window keeps: the keyboard feeds it from
-// every page, also before this page is first shown and built.
+// every page, also before this page is first shown and built, and the keypad
+// feeds it here; the page draws what the entry says has changed.
 
-#include "app/platform/Controls.h"
+#include "foundation/platform/Controls.h"
 #include "smd/core/SmdCodeEntry.h"
 
 #include <array>
 
 class TSmdPage : public TPanel {
   public:
-    // Builds the page on `window` showing `entry`, the code typed so far.
+    // Builds the page on `window` showing `entry`, the code typed so far,
+    // and from then on draws each change of it.
     TSmdPage(QWidget* window, TFileDialog& SavePictureDialog1, TSmdCodeEntry& entry);
-
-    // A character typed anywhere in the window, before the focused control
-    // sees it: once the page is built, the window's key preview hands every
-    // one to it (before that, to the entry alone).
-    void KeyPress(QChar Key);
 
   private:
     friend struct TestAccess;
@@ -35,10 +32,7 @@ class TSmdPage : public TPanel {
     TSpeedButton* CreateKey(QChar key, const QString& caption, int left, int top, int width);
     void RadioGroup2Click();
     void Button6Click();
-    void AppendCodeChar(QChar ch);
-    void RemoveLastCodeChar();
-    void ClearSmdCode();
-    void ShowSmdValue();
+    void ShowCodeChange(TCodeChange change);
     void DrawChipBody();
     void DrawSmdCode(int length);
     void DrawChip();

@@ -14,7 +14,7 @@
 #include <vector>
 
 // "BWPX", width and height as 32-bit little-endian numbers, then the rows of
-// 0xFFRRGGBB pixels as QImage::Format_RGB32 holds them (app/StoredPicture.cpp).
+// 0xFFRRGGBB pixels as QImage::Format_RGB32 holds them (foundation/widgets/StoredPicture.cpp).
 static bool WriteRaw(const QImage& picture, const QString& path) {
     const QImage rgb32 = picture.convertToFormat(QImage::Format_RGB32);
     QByteArray data("BWPX");

@@ -2,9 +2,9 @@
 // From a value to band colours, the inverse of DecodeBands, and the names of
 // the band colours.
 
-#include "app/core/Decimal.h"
 #include "bands/core/BandModel.h"
 #include "bands/core/ESeries.h"
+#include "foundation/core/Decimal.h"
 
 #include <QString>
 

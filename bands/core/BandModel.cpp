@@ -1,7 +1,7 @@
 #include "bands/core/BandModel.h"
 
-#include "app/core/NumberText.h"
-#include "app/core/Units.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/core/Units.h"
 
 #include <array>
 

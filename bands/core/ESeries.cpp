@@ -1,6 +1,6 @@
 #include "bands/core/ESeries.h"
 
-#include "app/core/NumberText.h"
+#include "foundation/core/NumberText.h"
 
 #include <cmath>
 

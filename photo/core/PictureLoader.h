@@ -1,9 +1,9 @@
 #pragma once
 // The Picture Analyzer's rules for the photos it opens: how large a picture
 // and a file may be. Reading itself is the picture-file unit's
-// (app/core/PictureFile.h).
+// (foundation/core/PictureFile.h).
 
-#include "app/core/PictureFile.h"
+#include "foundation/core/PictureFile.h"
 
 // The limits bound what one load may cost, whatever the file claims:
 // - 30000 pixels a side and 100 megapixels: the shown picture takes at most

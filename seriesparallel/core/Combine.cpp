@@ -1,7 +1,7 @@
 #include "seriesparallel/core/Combine.h"
 
-#include "app/core/ResistanceText.h"
 #include "bands/core/ESeries.h"
+#include "foundation/core/ResistanceText.h"
 #include "seriesparallel/core/Total.h"
 
 #include <QStringList>

@@ -19,30 +19,37 @@ void TSmdCodeEntry::KeyPress(QChar key) {
     const TCodeKeyAction action = CodeKeyAction(key);
     switch (action.Action) {
     case TCodeKey::Append:
-        Append(action.Char);
+        if (AppendCodeChar(action.Char)) Changed(TCodeChange::Appended);
         break;
     case TCodeKey::Show:
-        ShowValue();
+        Changed(ShowSmdValue() ? TCodeChange::ShownWithTolerance : TCodeChange::Shown);
         break;
     case TCodeKey::Clear:
-        Clear();
+        ClearSmdCode();
+        Changed(TCodeChange::Cleared);
         break;
     case TCodeKey::Back:
-        RemoveLast();
+        if (RemoveLastCodeChar()) Changed(TCodeChange::RemovedLast);
         break;
     case TCodeKey::None:
         break;
     }
 }
 
-bool TSmdCodeEntry::Append(QChar ch) {
+void TSmdCodeEntry::SetCodeType(int type) {
+    SmdCodeType = type;
+    ClearSmdCode();
+    Changed(TCodeChange::Cleared);
+}
+
+bool TSmdCodeEntry::AppendCodeChar(QChar ch) {
     if (SmdCodeLength >= TypeInfo().MaxCodeLength) return false;
     ++SmdCodeLength;
     SmdCode += ch;
     return true;
 }
 
-bool TSmdCodeEntry::RemoveLast() {
+bool TSmdCodeEntry::RemoveLastCodeChar() {
     if (SmdCodeLength == 0) return false;
     --SmdCodeLength;
     SmdCode.truncate(SmdCodeLength);
@@ -50,7 +57,7 @@ bool TSmdCodeEntry::RemoveLast() {
     return true;
 }
 
-void TSmdCodeEntry::Clear() {
+void TSmdCodeEntry::ClearSmdCode() {
     SmdCode.clear();
     SmdCodeLength = 0;
     SmdCodeLengthOnBody = 0;
@@ -58,7 +65,7 @@ void TSmdCodeEntry::Clear() {
     SmdValue = QStringLiteral("0 Ω");
 }
 
-bool TSmdCodeEntry::ShowValue() {
+bool TSmdCodeEntry::ShowSmdValue() {
     const std::optional<TSmdDecoded> decoded = DecodeSmdCode(SmdCodeType, SmdCode);
     if (!decoded) {
         SmdValue = QStringLiteral("Error");

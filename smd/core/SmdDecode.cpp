@@ -1,8 +1,8 @@
 #include "smd/core/SmdDecode.h"
 
-#include "app/core/NumberText.h"
-#include "app/core/Units.h"
 #include "bands/core/ESeries.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/core/Units.h"
 
 #include <algorithm>
 #include <cstdint>

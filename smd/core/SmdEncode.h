@@ -2,7 +2,7 @@
 // From a value to the SMD code that marks it in each code system: the
 // inverse of DecodeSmdCode, built on the decoder's own tables.
 
-#include "app/core/Decimal.h"
+#include "foundation/core/Decimal.h"
 #include "smd/core/SmdDecode.h"
 
 #include <QString>

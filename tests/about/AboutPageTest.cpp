@@ -4,7 +4,7 @@
 
 #include "about/AboutPage.h"
 
-#include "app/WebSite.h"
+#include "foundation/web/WebSite.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // The embedded pictures: sizes and the colours the pages rely on.
-#include "app/StoredPicture.h"
+#include "foundation/widgets/StoredPicture.h"
 #include <QImage>
 #include <QResource>
 

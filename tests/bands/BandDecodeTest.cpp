@@ -1,9 +1,9 @@
 // Decoding band sets into the texts the Color Code page shows: the worked
 // examples, and a sweep of every 3- and 4-band set (and every 5-band
 // digit/multiplier pair) against decimal arithmetic done here in integers.
-#include "app/core/NumberText.h"
 #include "bands/core/BandModel.h"
 #include "bands/core/ESeries.h"
+#include "foundation/core/NumberText.h"
 
 #include <gtest/gtest.h>
 

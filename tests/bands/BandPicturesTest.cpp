@@ -1,6 +1,6 @@
 // The Color Code pictures: the swatch colours the pickers and the photo
 // readout rely on, and the shading of the band strips.
-#include "app/StoredPicture.h"
+#include "foundation/widgets/StoredPicture.h"
 #include <QImage>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The bands painted onto the resistor: each a 20-pixel slice of the shaded
 // strip for its colour, copied unscaled to its place for the band count.
 #include "ColorCodePage.h"
-#include "app/StoredPicture.h"
+#include "foundation/widgets/StoredPicture.h"
 
 #include <QPainter>
 

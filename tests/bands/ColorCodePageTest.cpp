@@ -2,7 +2,7 @@
 // band-count switch and the results.
 #include "ColorCodePage.h"
 
-#include "app/Fonts.h"
+#include "foundation/platform/Fonts.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // bandwise-cli command lines: what they print, their exit codes and their
 // error messages.
 #include "cli/Cli.h"
-#include "app/core/NumberText.h"
+#include "foundation/core/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // bandwise-cli combine and divider: their text, their JSON and their errors.
-#include "app/core/NumberText.h"
 #include "cli/Cli.h"
+#include "foundation/core/NumberText.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,11 +3,11 @@
 // set and SMD code that `value` prints decodes to the value itself, every
 // nearest value it offers decodes to what it says, and it finds a marking
 // exactly when some marking of that kind shows the value.
-#include "app/core/NumberText.h"
 #include "bands/core/BandEncode.h"
 #include "bands/core/ESeries.h"
 #include "cli/Cli.h"
-#include "app/core/ResistanceText.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/core/ResistanceText.h"
 #include "smd/core/SmdDecode.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // The finder of networks and dividers: held to a plain exhaustive search on
 // small sets, and its value sets, ranking, results and stock lists.
 #include "seriesparallel/core/Combine.h"
-#include "app/core/NumberText.h"
+#include "foundation/core/NumberText.h"
 #include "seriesparallel/core/Divider.h"
 #include "tests/seriesparallel/ExhaustiveSearch.h"
 

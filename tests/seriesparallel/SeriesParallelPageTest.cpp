@@ -2,7 +2,7 @@
 #include "seriesparallel/SeriesParallelPage.h"
 #include "../support/UiTest.h"
 
-#include "app/core/NumberText.h"
+#include "foundation/core/NumberText.h"
 
 #include <QApplication>
 #include <QKeyEvent>

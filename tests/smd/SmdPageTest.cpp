@@ -2,10 +2,10 @@
 // code types, decoding into the result fields and saving the picture.
 #include "smd/SmdPage.h"
 #include "../support/UiTest.h"
-#include "app/StoredPicture.h"
+#include "foundation/widgets/StoredPicture.h"
 
-#include "app/core/NumberText.h"
-#include "app/platform/Application.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/platform/Application.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "UiTest.h"
 
-#include "app/core/NumberText.h"
-#include "app/platform/Application.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/platform/Application.h"
 
 #include <QApplication>
 #include <QMouseEvent>

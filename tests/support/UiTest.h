@@ -4,9 +4,9 @@
 // folder) answered and recorded instead of shown, for the test's length.
 
 #include "TestAccess.h"
-#include "app/TForm3.h"
-#include "app/platform/Controls.h"
-#include "app/platform/Platform.h"
+#include "foundation/platform/Controls.h"
+#include "foundation/platform/Platform.h"
+#include "window/TForm3.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

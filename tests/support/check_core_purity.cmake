@@ -1,7 +1,7 @@
 # Fails when any object of a core library was compiled against a widget or
 # network header. Reads the compiler's own dependency files, so an include
 # reached through another header is caught as well as a direct one.
-# Usage: cmake -DBUILD_DIR=... -DLIBRARIES="app_core;bands_core;..." -P check_core_purity.cmake
+# Usage: cmake -DBUILD_DIR=... -DLIBRARIES="foundation_core;bands_core;..." -P check_core_purity.cmake
 set(found 0)
 set(bad "")
 file(GLOB_RECURSE all_depfiles "${BUILD_DIR}/*.o.d")

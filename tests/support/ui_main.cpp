@@ -1,6 +1,6 @@
 // Runs window tests on Qt's offscreen platform, with unscaled pixels and the
 // program's own fonts, as the program itself starts.
-#include "app/platform/Application.h"
+#include "foundation/platform/Application.h"
 
 #include <gtest/gtest.h>
 

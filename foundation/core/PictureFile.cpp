@@ -1,0 +1,360 @@
+#include "foundation/core/PictureFile.h"
+
+#include "foundation/core/PictureFileParts.h"
+#include "foundation/core/jpeg_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace picturefile {
+
+void Refuse(const QString& reason) {
+    throw TPictureFileError(reason.toStdString());
+}
+
+namespace {
+
+QString SystemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void Changed() {
+    Refuse(QStringLiteral("the file changed while it was read (it is shorter than it was)"));
+}
+
+} // namespace
+
+qint64 TOpenFile::ReadSome(qint64 offset, void* buffer, qint64 count) const {
+    count = std::max<qint64>(0, std::min(count, size - offset));
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t got =
+            pread(fd, static_cast<char*>(buffer) + done, std::size_t(count - done), offset + done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) Refuse(QStringLiteral("reading it failed: %1").arg(SystemError(errno)));
+        if (got == 0) Changed();
+        done += got;
+    }
+    return count;
+}
+
+void TOpenFile::ReadExactly(qint64 offset, void* buffer, qint64 count) const {
+    if (ReadSome(offset, buffer, count) != count) Changed();
+}
+
+TByteReader::TByteReader(const TOpenFile& file, qint64 offset)
+    : file_(file), offset_(offset), buffer_(64 << 10) {}
+
+bool TByteReader::Fill() {
+    at_ = 0;
+    end_ = std::size_t(file_.ReadSome(offset_, buffer_.data(), qint64(buffer_.size())));
+    offset_ += qint64(end_);
+    return end_ > 0;
+}
+
+bool TByteReader::SkipPast(std::uint8_t value) {
+    for (;;) {
+        if (at_ == end_ && !Fill()) return false;
+        const void* hit = std::memchr(buffer_.data() + at_, value, end_ - at_);
+        if (hit) {
+            at_ = std::size_t(static_cast<const std::uint8_t*>(hit) - buffer_.data()) + 1;
+            return true;
+        }
+        at_ = end_;
+    }
+}
+
+bool TByteReader::Skip(qint64 count) {
+    const qint64 inBuffer = qint64(end_ - at_);
+    if (count <= inBuffer) {
+        at_ += std::size_t(count);
+        return true;
+    }
+    offset_ += count - inBuffer;
+    at_ = end_ = 0;
+    return offset_ <= file_.size;
+}
+
+void CheckPictureSize(qint64 width, qint64 height, const TPictureLimits& limits) {
+    if (width > limits.MaxSide || height > limits.MaxSide || width * height > limits.MaxPixels)
+        Refuse(QStringLiteral("the picture is %1 x %2 pixels; pictures wider or taller than %3 "
+                              "pixels or larger than %4 megapixels are not opened")
+                   .arg(width)
+                   .arg(height)
+                   .arg(limits.MaxSide)
+                   .arg(limits.MaxPixels / 1000000));
+}
+
+QImage AllocatePicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        Refuse(QStringLiteral("there is not enough memory for its %1 x %2 pixels")
+                   .arg(width)
+                   .arg(height));
+    // A large picture is written once from end to end: in huge pages that
+    // costs a fraction of the page faults (where the system offers them).
+    const auto start = reinterpret_cast<std::uintptr_t>(image.bits());
+    const auto end = start + std::uintptr_t(image.sizeInBytes());
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1), last = end & ~(page - 1);
+    if (last > first && last - first >= (8u << 20))
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    return image;
+}
+
+namespace {
+
+// ---- JPEG -----------------------------------------------------------------
+
+// The least coded data, in bits, that a whole picture of `info` needs.
+//
+// Huffman codes are at least one bit long. In a sequential file every 8 x 8
+// block of every component is coded once: its DC difference (one code) and
+// then at least one AC code (the end-of-block code, or the codes of its
+// coefficients), so at least 2 bits a block. A progressive file codes each
+// block's DC in the first DC scan of its component (one code: at least
+// 1 bit a block), while its AC scans can pass over up to 32767 blocks with a
+// single end-of-band code, so only the DC scans are counted. Edge blocks of
+// interleaved scans and the markers between scans only add to the data, so
+// the bound holds for every whole file.
+//
+// Arithmetic coding has no such bound: the coder may drop the zero bytes at
+// the end of its data (the decoder reads zeros past the end), and a flat
+// 100-megapixel picture codes in a few bytes. Those files are bounded by the
+// picture size and scan limits alone.
+qint64 LeastCodedBits(const bw_jpeg_info& info) {
+    if (info.arithmetic) return 0;
+    return info.blocks * (info.progressive ? 1 : 2);
+}
+
+// The scans of a multi-scan file and the work they ask for: each scan is a
+// pass over the blocks of the components it names. Read from the coded data
+// of the first scan on; stops once `stopAfter` scans are seen. In coded data
+// a 0xFF byte is followed by 0x00 (a stuffed byte), a restart marker or more
+// 0xFF fill; anything else is a marker, and markers other than those carry
+// their own length.
+struct ScanWork {
+    int scans = 1;
+    qint64 blockPasses = 0; // blocks decoded over all scans
+};
+
+ScanWork CountScans(const TOpenFile& file, const bw_jpeg_info& info, int stopAfter) {
+    TByteReader in(file, info.scan_data_start);
+    ScanWork work;
+    work.blockPasses = info.first_scan_blocks;
+    std::uint8_t code = 0, high = 0, low = 0;
+    while (in.SkipPast(0xFF)) {
+        do
+            if (!in.Next(code)) return work;
+        while (code == 0xFF);
+        if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
+        if (code == 0xD9) return work; // end of picture
+        if (!in.Next(high) || !in.Next(low)) return work;
+        qint64 length = (qint64(high) << 8 | low) - 2;
+        if (length < 0) return work;
+        if (code == 0xDA) {
+            if (++work.scans > stopAfter) return work;
+            std::uint8_t count = 0, id = 0, tables = 0;
+            if (!in.Next(count)) return work;
+            for (int c = 0; c < count && c < 4; ++c) {
+                if (!in.Next(id) || !in.Next(tables)) return work;
+                for (int k = 0; k < info.components; ++k)
+                    if (info.component_id[k] == id) work.blockPasses += info.component_blocks[k];
+            }
+            length -= 1 + 2 * std::min<int>(count, 4);
+        }
+        if (length < 0 || !in.Skip(length)) return work;
+    }
+    return work;
+}
+
+struct DecoderCloser {
+    void operator()(bw_jpeg_decoder* d) const { bw_jpeg_close(d); }
+};
+
+} // namespace
+
+TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits) {
+    bw_jpeg_info info{};
+    char error[512] = {};
+    std::unique_ptr<bw_jpeg_decoder, DecoderCloser> decoder(
+        bw_jpeg_open(file.fd, file.size, &info, error, sizeof error));
+    if (!decoder) Refuse(QString::fromUtf8(error));
+    CheckPictureSize(info.width, info.height, limits);
+
+    // Refused before anything is allocated: a file too small to hold the
+    // picture it claims, and one whose scans ask for more passes over the
+    // picture than allowed.
+    const qint64 codedBytes = file.size - info.scan_data_start;
+    if (codedBytes <= 0) Refuse(QStringLiteral("the file ends before its pixel data"));
+    const qint64 leastBytes = (LeastCodedBits(info) + 7) / 8;
+    if (codedBytes < leastBytes)
+        Refuse(QStringLiteral("the file is too small for its picture: %1 x %2 pixels need at "
+                              "least %3 bytes of coded data, the file holds %4")
+                   .arg(info.width)
+                   .arg(info.height)
+                   .arg(leastBytes)
+                   .arg(codedBytes));
+    if (info.multi_scan) {
+        const ScanWork work = CountScans(file, info, limits.MaxScans);
+        if (work.scans > limits.MaxScans)
+            Refuse(QStringLiteral("the file holds more than %1 scans, more than any real "
+                                  "picture needs")
+                       .arg(limits.MaxScans));
+        if (work.blockPasses > limits.MaxScanPasses * info.blocks)
+            Refuse(QStringLiteral("its scans would pass over the picture %1 times, more than "
+                                  "the %2 any real picture needs")
+                       .arg(double(work.blockPasses) / double(info.blocks), 0, 'f', 1)
+                       .arg(limits.MaxScanPasses));
+    }
+
+    // Decoded straight into the picture the page shows: no second copy.
+    TLoadedPicture result{AllocatePicture(info.width, info.height), info.bits_per_pixel, false};
+    const bw_jpeg_limits jpegLimits{limits.MaxScans, limits.MaxJpegWorkMemory};
+    const int status = bw_jpeg_read(decoder.get(), &jpegLimits, result.Image.bits(),
+                                    std::size_t(result.Image.bytesPerLine()), error, sizeof error);
+    if (status < 0) Refuse(QString::fromUtf8(error));
+    result.Partial = status > 0;
+    return result;
+}
+
+} // namespace picturefile
+
+using picturefile::Refuse;
+
+TPictureFileType PictureFileTypeOf(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("bmp")) return TPictureFileType::Bmp;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return TPictureFileType::Jpeg;
+    return TPictureFileType::Unknown;
+}
+
+namespace {
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+} // namespace
+
+TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits) {
+    try {
+        const TPictureFileType type = PictureFileTypeOf(fileName);
+        if (type == TPictureFileType::Unknown)
+            Refuse(QStringLiteral("only .jpg, .jpeg and .bmp files are read"));
+        // Opened first and then checked, so the check is of what is read: a
+        // name that meanwhile points at a pipe or a device cannot make us
+        // wait on it (O_NONBLOCK) or read from it (fstat).
+        const int fd = open(QFile::encodeName(fileName).constData(),
+                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            Refuse(errno == ENOENT ? QStringLiteral("the file does not exist")
+                                   : picturefile::SystemError(errno));
+        const FdCloser closer{fd};
+        struct stat st {};
+        if (fstat(fd, &st) != 0) Refuse(picturefile::SystemError(errno));
+        if (!S_ISREG(st.st_mode)) Refuse(QStringLiteral("it is not a file"));
+        if (st.st_size == 0) Refuse(QStringLiteral("the file is empty"));
+        if (st.st_size > limits.MaxFileBytes)
+            Refuse(QStringLiteral("the file is %1 MB; picture files larger than %2 MB are not "
+                                  "opened")
+                       .arg(st.st_size >> 20)
+                       .arg(limits.MaxFileBytes >> 20));
+        const picturefile::TOpenFile file{fd, st.st_size};
+        return type == TPictureFileType::Bmp ? picturefile::ReadBmp(file, limits)
+                                             : picturefile::ReadJpeg(file, limits);
+    } catch (const std::exception& e) {
+        throw TPictureFileError(
+            QStringLiteral("Cannot read the picture \"%1\": %2")
+                .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(e.what()))
+                .toStdString());
+    }
+}
+
+// ---- writing ----------------------------------------------------------------
+
+QByteArray EncodeJpeg(const QImage& picture, int quality) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    char error[256] = {};
+    if (bw_jpeg_encode_rgb(rgb.constBits(), rgb.width(), rgb.height(),
+                           static_cast<int>(rgb.bytesPerLine()), quality, &out, &size, error,
+                           sizeof error) != 0)
+        throw TPictureFileError(std::string("JPEG error: ") + error);
+    QByteArray data(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+    std::free(out);
+    return data;
+}
+
+namespace {
+
+// Writes `data` to a new temporary file beside `target` and renames it over
+// the target once it is complete and on the disk. Returns 0, or the errno of
+// the step that failed, after removing the temporary file.
+int WriteReplacing(const QByteArray& target, const QByteArray& data) {
+    // A link is followed: the file it names is replaced, the link stays.
+    QByteArray path = target;
+    if (char* real = realpath(target.constData(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1).left(200) + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    // The new file gets the old one's permissions, or the usual ones.
+    struct stat old {};
+    mode_t mode = 0;
+    if (stat(path.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int error = fchmod(fd, mode) == 0 ? 0 : errno;
+    for (qsizetype done = 0; !error && done < data.size();) {
+        const ssize_t written = write(fd, data.constData() + done, std::size_t(data.size() - done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0)
+            error = errno;
+        else
+            done += written;
+    }
+    // The data must be on the disk before the old file goes: a full disk may
+    // only show here.
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temporary.constData(), path.constData()) != 0) error = errno;
+    if (error) unlink(temporary.constData());
+    return error;
+}
+
+} // namespace
+
+void SavePictureFile(const QImage& picture, const QString& fileName) {
+    const bool jpeg = fileName.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
+    const QByteArray data = jpeg ? EncodeJpeg(picture, 92) : EncodeBmp24(picture);
+    if (const int error = WriteReplacing(QFile::encodeName(fileName), data))
+        throw TPictureFileError(
+            QStringLiteral("Cannot save \"%1\": %2")
+                .arg(QDir::toNativeSeparators(fileName), picturefile::SystemError(error))
+                .toStdString());
+}

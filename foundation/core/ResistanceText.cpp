@@ -1,0 +1,88 @@
+#include "foundation/core/ResistanceText.h"
+
+#include "foundation/core/NumberText.h"
+#include "foundation/core/Units.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct TUnitLetter {
+    char16_t Letter;
+    TResistanceUnit Unit; // index into OhmUnits
+};
+constexpr std::array<TUnitLetter, 8> kUnitLetters{{
+    {u'm', ouMilliohm},
+    {u'R', ouOhm},
+    {u'r', ouOhm},
+    {u'k', ouKiloohm},
+    {u'K', ouKiloohm},
+    {u'M', ouMegaohm},
+    {u'G', ouGigaohm},
+    {u'g', ouGigaohm},
+}};
+
+std::optional<TResistanceUnit> UnitOfLetter(QChar c) {
+    for (const TUnitLetter& u : kUnitLetters)
+        if (c == QChar(u.Letter)) return u.Unit;
+    return std::nullopt;
+}
+
+bool AllDigits(QStringView text) {
+    for (const QChar c : text)
+        if (!c.isDigit() || c.unicode() > '9') return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<double> ReadNumberText(const QString& text) {
+    if (const auto value = ParseNumber(text)) return value;
+    if (DecimalSeparator() != QChar('.')) return ParseNumber(text, '.');
+    return std::nullopt;
+}
+
+std::optional<TTypedResistance> ReadResistance(const QString& text) {
+    QString s = text.trimmed();
+    for (const QString& word : {UnitSymbol(ouOhm), QStringLiteral("ohms"), QStringLiteral("ohm")}) {
+        if (s.endsWith(word, Qt::CaseInsensitive)) {
+            s.chop(word.size());
+            s = s.trimmed();
+            break;
+        }
+    }
+    if (s.isEmpty()) return std::nullopt;
+
+    TResistanceUnit unit = ouOhm;
+    std::optional<double> number;
+    if (const auto last = UnitOfLetter(s.back())) {
+        unit = *last;
+        s.chop(1);
+        number = ReadNumberText(s);
+    } else {
+        qsizetype letterAt = -1;
+        for (qsizetype i = 0; i < s.size() && letterAt < 0; ++i)
+            if (const auto u = UnitOfLetter(s[i])) {
+                letterAt = i;
+                unit = *u;
+            }
+        if (letterAt < 0) {
+            number = ReadNumberText(s);
+        } else {
+            // The letter stands for the decimal point: digits on both sides.
+            const QStringView before = QStringView(s).left(letterAt);
+            const QStringView after = QStringView(s).mid(letterAt + 1);
+            if (!AllDigits(before) || !AllDigits(after)) return std::nullopt;
+            number = ParseNumber(before.toString() + '.' + after.toString(), '.');
+        }
+    }
+    if (!number || std::signbit(*number)) return std::nullopt;
+    return TTypedResistance{*number, unit};
+}
+
+TDecimal ExactOhms(const TTypedResistance& typed) {
+    // Each unit is a thousand of the one before it, and ohms are unit 1.
+    const int power = 3 * (typed.Unit - static_cast<int>(ouOhm));
+    return TDecimal::FromDouble(typed.Number).Scaled(power);
+}
