@@ -97,16 +97,16 @@ TSeriesParallelPage::TSeriesParallelPage(QWidget* window) : TPanel(window, qRgb(
         series << QLatin1String(info.Name);
     ui.SeriesGroup = new TRadioGroup(ui.FindGroup, QStringLiteral("Series"), series, font, 4);
     ui.SeriesGroup->SetItemIndex(static_cast<int>(TFinderSeries::E24));
-    Place(ui.SeriesGroup, 12, 62, 250, 62, QStringLiteral("Series"));
+    Place(ui.SeriesGroup, 12, 60, 250, 74, QStringLiteral("Series"));
     ui.PartsGroup = new TRadioGroup(
         ui.FindGroup, QStringLiteral("Parts"),
         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, font,
-        4);
+        2);
     ui.PartsGroup->SetItemIndex(1);
-    Place(ui.PartsGroup, 268, 62, 115, 62, QStringLiteral("Parts"));
+    Place(ui.PartsGroup, 268, 60, 115, 74, QStringLiteral("Parts"));
     ui.ResultList = new QListWidget(ui.FindGroup);
     ui.ResultList->setFont(CalibriFont(15));
-    Place(ui.ResultList, 12, 132, 371, 162, QStringLiteral("Results"));
+    Place(ui.ResultList, 12, 142, 371, 152, QStringLiteral("Results"));
     QObject::connect(ui.ResultList, &QListWidget::currentRowChanged, ui.ResultList,
                      [this](int row) { Platform::RunHandler([&] { ResultChosen(row); }); });
 
