@@ -10,7 +10,7 @@
 namespace Exhaustive {
 
 // Every series–parallel network of exactly `parts` parts, in every way of
-// joining two smaller ones (duplicates included).
+// joining two smaller ones (one network may come more than once).
 inline std::vector<TNetwork> Networks(const std::vector<double>& values, int parts) {
     std::vector<TNetwork> nets;
     if (parts == 1) {
