@@ -1,6 +1,9 @@
 #include "bands/BandEntry.h"
 
+#include "bands/core/BandEncode.h"
+#include "foundation/core/ResistanceText.h"
 #include "foundation/platform/Fonts.h"
+#include "foundation/platform/Platform.h"
 #include "foundation/widgets/ResultField.h"
 
 #include <QPainter>
@@ -90,6 +93,12 @@ TBandEntry::TBandEntry(QWidget* page, const TBandEntryNames& names, const TImage
     ui.ValueField = fields[0];
     ui.ToleranceField = fields[1];
     ui.TempCoefficientField = fields[2];
+    if (hooks_.ValueTakesTyping) {
+        ui.ValueField->setReadOnly(false);
+        // Enter, or leaving the field after a change.
+        QObject::connect(ui.ValueField, &QLineEdit::editingFinished, ui.ValueField,
+                         [this] { Platform::RunHandler([this] { ValueFieldTyped(); }); });
+    }
 }
 
 void TBandEntry::Start() {
@@ -113,6 +122,22 @@ void TBandEntry::Enter(const std::vector<TBandColor>& colors) {
     // The middle of the colour's swatch.
     for (std::size_t p = 1; p <= colors.size(); ++p)
         RowMouseDown(p, (colors[p - 1] - 1) * 25 + 12);
+}
+
+// A typed value picks the bands that mark it for the band count, as clicks
+// on their swatches would; text that is no value puts the field back.
+void TBandEntry::ValueFieldTyped() {
+    const QString shown = FormatValueText(state.Result);
+    const QString text = ui.ValueField->text();
+    if (text == shown) return;
+    const auto typed = ReadResistance(text);
+    const auto bands = typed ? BandsOfValue(state.BandCount, ExactOhms(*typed)) : std::nullopt;
+    if (!bands) return ui.ValueField->setText(shown);
+    for (std::size_t p = 1; p <= static_cast<std::size_t>(state.BandCount); ++p) {
+        state.BandChosen[p] = true;
+        state.BandColor[p] = bands->Colors[p];
+    }
+    UpdateResult();
 }
 
 void TBandEntry::BandCountGroupClick() {

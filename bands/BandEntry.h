@@ -50,6 +50,8 @@ struct TBandEntryHooks {
     TNotifyEvent OnReset;        // the picks were dropped: at start and on a new band count
     TNotifyEvent OnPicksChanged; // after every pick and reset, the markers in place
     TNotifyEvent OnShowResult;   // before the result fields are written
+    // The value field also takes a typed value and picks its bands.
+    bool ValueTakesTyping = false;
 };
 
 class TBandEntry {
@@ -73,6 +75,7 @@ class TBandEntry {
   private:
     friend struct TestAccess;
     void RowMouseDown(std::size_t position, int X);
+    void ValueFieldTyped();
     void BandCountGroupClick();
     void SetupPickers();
     void Reset();

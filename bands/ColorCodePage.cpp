@@ -41,7 +41,7 @@ TColorCodePage::TColorCodePage(QWidget* window, const TBandPictures& pictures,
       SavePictureDialog1(SavePictureDialog1), ui(CreateControls()),
       Bands(this, kBandEntryNames, pictures.colors,
             {[this] { WipeDrawing(); }, [this] { DrawPickedBands(); },
-             [this] { ShowStandardValues(); }}) {
+             [this] { ShowStandardValues(); }, true}) {
     setAccessibleName(QStringLiteral("Color Code"));
     ui.Button2->OnClick = [this] { Button2Click(); };
 

@@ -22,6 +22,8 @@ int RunCli(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (command == QLatin1String("smd")) return RunSmd(line, in, out, err);
         if (command == QLatin1String("value")) return RunValue(line, out);
         if (command == QLatin1String("total")) return RunTotal(line, out);
+        if (command == QLatin1String("combine")) return RunCombine(line, out);
+        if (command == QLatin1String("divider")) return RunDivider(line, out);
         if (command == QLatin1String("photo")) return RunPhoto(line, out);
         return RunName(line, out);
     } catch (const TUsageError& e) {

@@ -7,8 +7,8 @@
 
 namespace BandwiseCli {
 
-const char* const kShortUsage = "Usage: bandwise-cli [--json] bands|smd|value|total|name|photo "
-                                "ARGUMENTS...\nTry 'bandwise-cli --help' for more.\n";
+const char* const kShortUsage = "Usage: bandwise-cli [--json] bands|smd|value|total|combine|"
+                                "divider|name|photo ARGUMENTS...\nTry 'bandwise-cli --help' for more.\n";
 
 const char* const kHelp = R"(Usage: bandwise-cli [--json] COMMAND ARGUMENTS...
 Reads resistor markings in the terminal, with the rules of the Bandwise window.
@@ -29,6 +29,23 @@ Commands:
                            (brown) for 6 bands
   total VALUE VALUE [--series|--parallel]
                            two resistors in series (the default) or in parallel
+  combine VALUE [--series E24] [--parts N] [--min VALUE] [--max VALUE]
+          [--stock FILE] [--exclude VALUE,...] [--tolerance PERCENT] [--top K]
+                           the best networks of 1 to N parts (default 2, at
+                           most 4) in series and parallel that make a value,
+                           from a series E3 ... E192 between --min and --max
+                           (default 1 ohm to 10 megohms) or from a stock file
+                           (one value per line, # comments); each with its
+                           error and its range when the parts sit at the edge
+                           of their tolerance (the series' own, or 5 % for
+                           stock); the top K (default 10), best first
+  divider --vin V (--vout V | --ratio R) [--total-min VALUE] [--total-max VALUE]
+          [--series E24] [--parts-per-leg 1|2] [--top K]
+                           the best voltage dividers: R1 (top) and R2
+                           (bottom) of one or two parts each, with the ratio,
+                           its error, Vout and its worst case, and the current;
+                           --min, --max, --stock, --exclude and --tolerance
+                           as for combine
   name RED GREEN BLUE      the band colour a pixel of these channels (0 to 255)
                            looks like, or "-"
   photo FILE [--line X1,Y1,X2,Y2] [--annotate OUT]
@@ -77,11 +94,18 @@ int EditDistance(const QString& a, const QString& b) {
     return d[m][n];
 }
 
-const std::array<TCommandSyntax, 6> kCommands{{
+const std::array<TCommandSyntax, 8> kCommands{{
     {"bands", {}, {}},
     {"smd", {"--type"}, {}},
     {"value", {"--bands", "--tolerance", "--tempco"}, {}},
     {"total", {}, {"--series", "--parallel"}},
+    {"combine",
+     {"--series", "--parts", "--min", "--max", "--stock", "--exclude", "--tolerance", "--top"},
+     {}},
+    {"divider",
+     {"--vin", "--vout", "--ratio", "--total-min", "--total-max", "--series", "--parts-per-leg",
+      "--top", "--min", "--max", "--stock", "--exclude", "--tolerance"},
+     {}},
     {"name", {}, {}},
     {"photo", {"--line", "--annotate"}, {}},
 }};

@@ -2,7 +2,8 @@
 // bandwise-cli's command line: the commands and their options, the usage
 // texts, the two ways a run fails and the spelling suggestions in messages.
 
-#include "cli/ResistanceText.h"
+#include "foundation/core/ResistanceText.h"
+#include "seriesparallel/core/Total.h"
 
 #include <QString>
 #include <QStringList>

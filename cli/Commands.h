@@ -19,6 +19,8 @@ int RunBands(const TCommandLine& line, std::istream& in, std::ostream& out, std:
 int RunSmd(const TCommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
 int RunValue(const TCommandLine& line, std::ostream& out);
 int RunTotal(const TCommandLine& line, std::ostream& out);
+int RunCombine(const TCommandLine& line, std::ostream& out);
+int RunDivider(const TCommandLine& line, std::ostream& out);
 int RunName(const TCommandLine& line, std::ostream& out);
 int RunPhoto(const TCommandLine& line, std::ostream& out);
 

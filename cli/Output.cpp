@@ -2,7 +2,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "cli/ResistanceText.h"
+#include "foundation/core/ResistanceText.h"
 
 #include <QJsonDocument>
 

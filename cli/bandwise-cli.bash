@@ -5,7 +5,7 @@ _bandwise_cli() {
     local command="" word
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-        bands | smd | value | total | name | photo)
+        bands | smd | value | total | combine | divider | name | photo)
             command=$word
             break
             ;;
@@ -18,17 +18,22 @@ _bandwise_cli() {
     --tolerance) words="0.05 0.1 0.25 0.5 1 2 5 10 20" ;;
     --tempco) words="0 1 5 10 15 20 25 50 100 250" ;;
     --line) return ;;
-    --annotate)
+    --series) [[ $command == total ]] || words="E3 E6 E12 E24 E48 E96 E192" ;;
+    --parts) words="1 2 3 4" ;;
+    --parts-per-leg) words="1 2" ;;
+    --annotate | --stock)
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
         ;;
     *)
         case $command in
-        "") words="bands smd value total name photo --json --help --version" ;;
+        "") words="bands smd value total combine divider name photo --json --help --version" ;;
         bands) words="black brown red orange yellow green blue violet gray grey white gold silver --json" ;;
         smd) words="--type --json" ;;
         value) words="--bands --tolerance --tempco --json" ;;
         total) words="--series --parallel --json" ;;
+        combine) words="--series --parts --min --max --stock --exclude --tolerance --top --json" ;;
+        divider) words="--vin --vout --ratio --total-min --total-max --series --parts-per-leg --min --max --stock --exclude --tolerance --top --json" ;;
         name) words="--json" ;;
         photo)
             mapfile -t COMPREPLY < <(compgen -f -X '!*.@(jpg|jpeg|JPG|JPEG|bmp|BMP)' -- "$cur"; compgen -d -- "$cur"; compgen -W "--line --annotate --json" -- "$cur")

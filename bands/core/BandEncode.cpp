@@ -1,6 +1,12 @@
 #include "bands/core/BandEncode.h"
 
+#include "bands/core/ESeries.h"
+
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -105,4 +111,82 @@ TBandEncoding EncodeBands(int bandCount, const TDecimal& ohms, TBandColor tolera
         }
     }
     return encoding;
+}
+
+namespace {
+
+// digits × 10^exponent; exact for the integers of one decade, and a tie
+// between two of them (475.5 between 464 and 487) stays a tie.
+long double Scaled(long double digits, int exponent) {
+    long double power = 1;
+    for (int i = std::abs(exponent); i > 0; --i)
+        power *= 10;
+    return exponent >= 0 ? digits * power : digits / power;
+}
+
+} // namespace
+
+// The value of `series`, in any decade, nearest to `v` among those that
+// `expressible` accepts; of two at equal distance the smaller.
+std::optional<TDecimal>
+NearestExpressible(TESeries series, const TDecimal& v,
+                   const std::function<bool(const TDecimal&)>& expressible) {
+    const std::span<const int> table = SeriesTable(series);
+    const int entryDigits = TDecimal{table.front(), 0}.DigitCount();
+    const TDecimal n = v.Normalized();
+    // The decade of v, or far below every marking for zero.
+    const int home = n.Digits == 0 ? -12 : n.Exponent + n.DigitCount() - entryDigits;
+    // Distances are measured in units of 10^home.
+    const long double target = Scaled(static_cast<long double>(n.Digits), n.Exponent - home);
+    std::optional<TDecimal> best;
+    long double bestValue = 0, bestDistance = 0;
+    int foundAt = -1;
+    // Decades outward from v's own; the one past the first hit may still
+    // hold a nearer value (97 is nearer 100 than 91).
+    for (int ring = 0; ring <= 40 && (foundAt < 0 || ring <= foundAt + 1); ++ring) {
+        for (const int power : {home - ring, home + ring}) {
+            for (const int entry : table) {
+                const long double value = Scaled(entry, power - home);
+                const long double distance = std::fabs(value - target);
+                if (best &&
+                    (distance > bestDistance || (distance == bestDistance && value >= bestValue)))
+                    continue;
+                const TDecimal candidate{entry, power};
+                if (!expressible(candidate)) continue;
+                best = candidate;
+                bestValue = value;
+                bestDistance = distance;
+            }
+            if (ring == 0) break;
+        }
+        if (best && foundAt < 0) foundAt = ring;
+    }
+    return best;
+}
+
+// The series of a tolerance: 20 % E6 ... 1 % E96, finer E192; two-digit
+// markings go no further than E24.
+TESeries SeriesOfTolerance(double percent, bool twoDigits) {
+    TESeries series = percent >= 20   ? esE6
+                      : percent >= 10 ? esE12
+                      : percent >= 5  ? esE24
+                      : percent >= 2  ? esE48
+                      : percent >= 1  ? esE96
+                                      : esE192;
+    return twoDigits ? std::min(series, esE24) : series;
+}
+
+std::optional<TBandEncoding> BandsOfValue(int bandCount, const TDecimal& ohms) {
+    const TBandColor tolerance = bandCount == 4 ? bcGold : bcBrown;
+    const TBandColor tempCoefficient = bcBrown;
+    const TBandEncoding exact = EncodeBands(bandCount, ohms, tolerance, tempCoefficient);
+    if (exact.Failure == TEncodeFailure::None) return exact;
+    const double percent = bandCount == 3 ? 20 : bandCount == 4 ? 5 : 1;
+    const auto nearest = NearestExpressible(
+        SeriesOfTolerance(percent, bandCount <= 4), ohms, [&](const TDecimal& v) {
+            return EncodeBands(bandCount, v, tolerance, tempCoefficient).Failure ==
+                   TEncodeFailure::None;
+        });
+    if (!nearest) return std::nullopt;
+    return EncodeBands(bandCount, *nearest, tolerance, tempCoefficient);
 }

@@ -3,11 +3,13 @@
 // the band colours.
 
 #include "bands/core/BandModel.h"
+#include "bands/core/ESeries.h"
 #include "foundation/core/Decimal.h"
 
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // "Black" ... "Silver"; empty outside 1..12.
@@ -35,3 +37,18 @@ struct TBandEncoding {
 // Fails with TooLarge, TooSmall or TooManyDigits, in that order of checking.
 TBandEncoding EncodeBands(int bandCount, const TDecimal& ohms, TBandColor tolerance,
                           TBandColor tempCoefficient);
+
+// The value of `series`, in any decade, nearest to `v` among those that
+// `expressible` accepts; of two at equal distance the smaller.
+std::optional<TDecimal> NearestExpressible(TESeries series, const TDecimal& v,
+                                           const std::function<bool(const TDecimal&)>& expressible);
+
+// The series of a tolerance: 20 % E6 ... 1 % E96, finer E192; two-digit
+// markings go no further than E24.
+TESeries SeriesOfTolerance(double percent, bool twoDigits);
+
+// The bands that mark a value with the usual tolerance of the band count (3
+// bands 20 %, 4 bands 5 % gold, 5 and 6 bands 1 % brown, 6 bands 100 ppm/K);
+// a value the count cannot show exactly gets the nearest value of the series
+// of that tolerance that it can. Empty when none can be shown.
+std::optional<TBandEncoding> BandsOfValue(int bandCount, const TDecimal& ohms);

@@ -143,6 +143,48 @@ def series_parallel(session):
     expect_text(total, "33.333 Ω")
 
 
+def series_parallel_find(session):
+    """A target found, and a two-part result chosen: R1, R2 and the total show it."""
+    program = Program(session)
+    page = program.page("Series / Parallel")
+    program.enter(program.control("Target", {"text"}, page), "5k4321")
+    program.press(program.control("Find", {"push button"}, page))
+    results = program.control("Results", {"list"}, page)
+    program.press(find(results, "27 kΩ ‖ 6.8 kΩ  -0.00271 %", {"list item"}))
+    expect_text(program.control("R1", {"text"}, page), "27")
+    expect_text(program.control("R2", {"text"}, page), "6.8")
+    expect_text(program.control("R Total", {"text"}, page), "5.432 kΩ")
+
+
+def color_code_typed_value(session):
+    """A value typed into the Value field with Enter picks and paints its bands."""
+    program = Program(session)
+    page = program.control("Color Code", {"filler"})
+    program.press(program.control("4-band", {"radio button"}, page))
+    rows = [program.control(name, {"filler"}, page)
+            for name in ("First Digit", "Second Digit", "Multiplier", "Tolerance")]
+    shot = session.screenshot()
+    left, top, _, _ = extents(rows[2])
+    palette = {c: shot.pixel(left + 25 * (c - 1) + 12, top + 5) for c in range(1, 13)}
+
+    program.enter(program.control("Value", {"text"}, page), "4k7")
+    session.key("Return")
+    expect_text(program.control("Tolerance", {"text"}, page), "5 %")
+    expect_text(program.control("E 24:", {"text"}, page), "4.7 kΩ")
+    expect_text(program.control("Value", {"text"}, page), "4.7 kΩ")
+
+    # Yellow, violet, red and gold painted on the resistor, as if picked.
+    resistor = program.control("Resistor", {"filler"}, page)
+    rx, ry, _, _ = extents(resistor)
+    time.sleep(0.2)
+    shot = session.screenshot()
+    for i, (x, y, color) in enumerate(zip([148, 185, 215, 296], [111, 117, 117, 117],
+                                          [5, 8, 3, 11])):
+        seen = shot.pixel(rx + x + 10, ry + y + 2)
+        if nearest(seen, palette) != color:
+            raise Failure(f"band {i + 1} shows {seen}, expected swatch {color} {palette[color]}")
+
+
 def keys_without_characters(session):
     """Delete edits the values (X11 gives it a text of its own); Alt+5 types nothing."""
     program = Program(session)
@@ -571,6 +613,7 @@ def same_row(label, node):
 
 
 TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_parallel,
+                                 series_parallel_find, color_code_typed_value,
                                  keys_without_characters, about, second_start,
                                  accessible_names, command_line,
                                  picture_dialogs, high_dpi, save_over_file_size_limit,

@@ -82,7 +82,7 @@ TEST_F(ColorCode, ControlsSitAtTheirPlacesWithTheirNamesAndLook) {
         {PageUi(f).SeriesFields[5], "E 192:"}};
     for (const auto& [edit, name] : fields) {
         EXPECT_EQ(edit->accessibleName(), name);
-        EXPECT_TRUE(edit->isReadOnly()) << name;
+        EXPECT_EQ(edit->isReadOnly(), edit != Entry(f).ValueField) << name; // a value may be typed
         EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << name;
         EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0x18, 0x44, 0x8B)) << name;
         EXPECT_EQ(edit->font().pixelSize(), 16) << name;
@@ -228,6 +228,72 @@ TEST_F(ColorCode, ChoosingTheSelectedBandCountAgainChangesNothing) {
     EXPECT_EQ(Results(f), results);
     EXPECT_EQ(Picks(f).ChosenCount, 4);
     EXPECT_TRUE(Markers(f)[4]->isVisible());
+}
+
+TEST_F(ColorCode, ATypedValuePicksItsBandsForTheBandCount) {
+    TForm3& f = Form();
+    struct Case {
+        int count;
+        const char* typed;
+        std::vector<TBandColor> colors;
+        const char* value;
+    };
+    const Case cases[] = {
+        {4, "4k7", {bcYellow, bcViolet, bcRed, bcGold}, "4.7 kΩ"},
+        {3, "4K7", {bcYellow, bcViolet, bcRed}, "4.7 kΩ"},
+        {5, "4.75 kΩ", {bcYellow, bcViolet, bcGreen, bcBrown, bcBrown}, "4.75 kΩ"},
+        {6, "0R47", {bcBlack, bcYellow, bcViolet, bcSilver, bcBrown, bcBrown}, "0.47 Ω"},
+        // Not exact: the nearest value of the band count's series (E24, E96).
+        {4, "4750", {bcYellow, bcViolet, bcRed, bcGold}, "4.7 kΩ"},
+        {5, "4k7", {bcYellow, bcViolet, bcBlack, bcBrown, bcBrown}, "4.7 kΩ"},
+        {5, "4k715", {bcYellow, bcViolet, bcGreen, bcBrown, bcBrown}, "4.75 kΩ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ChooseBandCount(f, c.count);
+        Entry(f).ValueField->setFocus();
+        Entry(f).ValueField->selectAll();
+        Type(Entry(f).ValueField, QString::fromUtf8(c.typed) + '\r');
+        EXPECT_EQ(Picks(f).ChosenCount, c.count);
+        for (size_t p = 1; p <= c.colors.size(); ++p) {
+            EXPECT_EQ(Picks(f).BandColor[p], c.colors[p - 1]) << p;
+            EXPECT_TRUE(Markers(f)[p]->isVisible()) << p;
+        }
+        EXPECT_EQ(Entry(f).ValueField->text(), c.value);
+    }
+    // The resistor shows the picks, as after clicks on the swatches.
+    const QImage typed = PageUi(f).Image4->Picture();
+    ChooseBandCount(f, 4);
+    PickAll(f, {bcYellow, bcViolet, bcRed, bcGold});
+    const QImage clicked = PageUi(f).Image4->Picture();
+    ChooseBandCount(f, 4);
+    Type(Entry(f).ValueField, "\b\b\b\b\b\b4k7\r");
+    EXPECT_EQ(PageUi(f).Image4->Picture(), clicked);
+    EXPECT_NE(typed, clicked);
+    const std::array<QString, 9> results = Results(f);
+    EXPECT_EQ(results[0], "4.7 kΩ");
+    EXPECT_EQ(results[1], "5 %");
+    EXPECT_EQ(results[5], "4.7 kΩ"); // E24
+}
+
+TEST_F(ColorCode, TextThatIsNoValueLeavesThePicks) {
+    TForm3& f = Form();
+    ChooseBandCount(f, 4);
+    PickAll(f, {bcBrown, bcBlack, bcRed, bcGold});
+    const std::array<QString, 9> before = Results(f);
+    for (const char* text : {"abc", "4k7k", "-5", ""}) {
+        Entry(f).ValueField->setText(text);
+        emit Entry(f).ValueField->editingFinished();
+        EXPECT_EQ(Results(f), before) << text;
+        EXPECT_EQ(Picks(f).BandColor[1], bcBrown) << text;
+    }
+    // Leaving the field after a change also picks.
+    Entry(f).ValueField->setFocus();
+    Entry(f).ValueField->setText("220");
+    PageUi(f).Button2->setFocus();
+    emit Entry(f).ValueField->editingFinished();
+    EXPECT_EQ(Picks(f).BandColor[1], bcRed);
+    EXPECT_EQ(Picks(f).BandColor[3], bcBrown);
 }
 
 } // namespace

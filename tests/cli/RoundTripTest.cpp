@@ -6,8 +6,8 @@
 #include "bands/core/BandEncode.h"
 #include "bands/core/ESeries.h"
 #include "cli/Cli.h"
-#include "cli/ResistanceText.h"
 #include "foundation/core/NumberText.h"
+#include "foundation/core/ResistanceText.h"
 #include "smd/core/SmdDecode.h"
 
 #include <QJsonArray>

@@ -60,4 +60,7 @@ complete_words() { # the completions of a command line whose last word is being 
 [ "$(complete_words bandwise-cli sm)" = smd ] || fail "the completion does not offer the commands"
 [ "$(complete_words bandwise-cli bands red vi)" = violet ] || fail "the completion does not offer colours"
 [ "$(complete_words bandwise-cli smd 472 --type e)" = eia-96 ] || fail "the completion does not offer code types"
+[ "$(complete_words bandwise-cli combine 4k7 --series E9)" = E96 ] || fail "the completion does not offer series"
+[ "$(complete_words bandwise-cli divider --vin 5 --parts-p)" = --parts-per-leg ] || fail "the completion does not offer divider options"
+[ -z "$(complete_words bandwise-cli total 1k 2k --series E)" ] || fail "total's --series takes no series"
 echo "install tree complete"

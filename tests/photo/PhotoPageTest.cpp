@@ -119,6 +119,7 @@ TEST_F(PhotoPage, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(Entry(f).ValueField->accessibleName(), "Value");
     EXPECT_EQ(PageUi(f).Label28->accessibleName(), "Red:");
     EXPECT_TRUE(Entry(f).TempCoefficientField->isReadOnly());
+    EXPECT_TRUE(Entry(f).ValueField->isReadOnly()); // its bands come from the photo
     EXPECT_EQ(Entry(f).ValueField->palette().color(QPalette::Text), QColor(0x18, 0x44, 0x8B));
     // The picker background: grey field, darker border and the line at x 198.
     EXPECT_EQ(Entry(f).Background->Picture().pixel(100, 100), qRgb(0xCC, 0xCC, 0xCC));

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 // Readable failures for texts with Ω.
@@ -299,6 +301,118 @@ TEST_F(SeriesParallel, TabFollowsThePageOrder) {
     PageUi(f).Edit16->setFocus();
     QTest::keyClick(PageUi(f).Edit16, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), PageUi(f).RadioGroup5->Item(kOhm));
+}
+
+// ---- the finder --------------------------------------------------------------
+
+QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+TEST_F(SeriesParallel, FindListsTheBestAndATwoPartChoiceFillsR1AndR2) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = PageUi(f);
+    EXPECT_EQ(ui.SeriesGroup->Item(ui.SeriesGroup->ItemIndex())->text(), "E24");
+    EXPECT_EQ(ui.PartsGroup->ItemIndex() + 1, 2);
+    Type(ui.TargetEdit, "5k4321\r"); // Enter finds, as the button does
+    const QStringList lines = Lines(ui.ResultList);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "27 kΩ ‖ 6.8 kΩ  -0.00271 %");
+    EXPECT_EQ(lines[2], "5.1 kΩ + 330 Ω  -0.0387 %");
+
+    ui.ResultList->setCurrentRow(0);
+    EXPECT_EQ(ui.Edit15->text(), "27");
+    EXPECT_EQ(ui.Edit16->text(), "6.8");
+    EXPECT_EQ(PageState(f).R1Unit, kOhm);
+    EXPECT_EQ(PageState(f).R2Unit, kOhm);
+    EXPECT_EQ(ui.RadioGroup6->ItemIndex(), 1);
+    EXPECT_EQ(ui.Edit17->text(), "5.432 kΩ");
+    ui.ResultList->setCurrentRow(2);
+    EXPECT_EQ(ui.Edit15->text(), "5.1");
+    EXPECT_EQ(ui.Edit16->text(), "330");
+    EXPECT_EQ(PageState(f).R2Unit, Ohm);
+    EXPECT_TRUE(PageState(f).SeriesMode);
+    EXPECT_EQ(ui.RadioGroup6->ItemIndex(), 0);
+    EXPECT_EQ(ui.Edit17->text(), "5.43 kΩ");
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SeriesParallel, LongSearchesRunAsideAndANewSearchReplacesTheOld) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = PageUi(f);
+    ui.SeriesGroup->SetItemIndex(5); // E96
+    ui.PartsGroup->SetItemIndex(3);  // 4 parts
+    ui.TargetEdit->setText("4321");
+    Click(ui.FindButton);
+    EXPECT_EQ(Lines(ui.ResultList), QStringList{"Searching…"});
+    // Replaced before it ends: its results never show.
+    ui.PartsGroup->SetItemIndex(0);
+    Click(ui.FindButton);
+    EXPECT_EQ(Lines(ui.ResultList).value(0), "4.32 kΩ  -0.0231 %");
+    ui.PartsGroup->SetItemIndex(2);
+    Click(ui.FindButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.ResultList->count(), 10, 60000);
+    QTest::qWait(200); // room for the replaced search to answer, were it to
+    const QStringList lines = Lines(ui.ResultList);
+    EXPECT_EQ(lines[0], "4.32 kΩ + 1 Ω  0 %");
+    // A network of three shows in the list only.
+    ui.Edit15->setText("1");
+    const int row = static_cast<int>(lines.indexOf(QRegularExpression(".*\\).*|.* \\+ .* \\+ .*")));
+    ASSERT_GE(row, 0);
+    ui.ResultList->setCurrentRow(row);
+    EXPECT_EQ(ui.Edit15->text(), "1");
+}
+
+TEST_F(SeriesParallel, TheTargetTakesTypedValuesOnly) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = PageUi(f);
+    Type(ui.TargetEdit, "4k7x");
+    EXPECT_EQ(ui.TargetEdit->text(), "4k7");
+    EXPECT_EQ(beeps, 1);
+    ui.TargetEdit->setText("4kk7");
+    Click(ui.FindButton);
+    EXPECT_EQ(Lines(ui.ResultList), QStringList{"The target is no resistance"});
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(ui.Edit15->text(), "0"); // nothing else moves
+}
+
+TEST_F(SeriesParallel, TheFindGroupSitsBelowAndTabsAfterTheOldControls) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = PageUi(f);
+    EXPECT_EQ(ui.FindGroup->parentWidget(), Ui(f).Panel4);
+    EXPECT_EQ(ui.FindGroup->title(), "Find");
+    EXPECT_TRUE(ui.FindGroup->parentWidget()->rect().contains(ui.FindGroup->geometry()));
+    for (QWidget* old : {static_cast<QWidget*>(ui.Image20), static_cast<QWidget*>(ui.RadioGroup6),
+                         static_cast<QWidget*>(ui.RadioGroup5), static_cast<QWidget*>(ui.Button8)})
+        EXPECT_FALSE(ui.FindGroup->geometry().intersects(old->geometry()))
+            << old->accessibleName().toStdString();
+    const std::pair<QWidget*, const char*> names[] = {{ui.TargetEdit, "Target"},
+                                                      {ui.SeriesGroup, "Series"},
+                                                      {ui.PartsGroup, "Parts"},
+                                                      {ui.FindButton, "Find"},
+                                                      {ui.ResultList, "Results"}};
+    for (const auto& [control, name] : names) {
+        EXPECT_EQ(control->accessibleName(), name);
+        EXPECT_TRUE(ui.FindGroup->rect().contains(control->geometry())) << name;
+    }
+    // At least five lines of results show.
+    EXPECT_GE(ui.ResultList->viewport()->height(), 5 * ui.ResultList->fontMetrics().height());
+
+    QApplication::setActiveWindow(&f);
+    ui.Button8->setFocus();
+    const QWidget* expected[] = {ui.TargetEdit, ui.SeriesGroup->Item(3), ui.PartsGroup->Item(1),
+                                 ui.FindButton, ui.ResultList};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
+    }
 }
 
 } // namespace

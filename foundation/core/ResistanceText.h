@@ -6,11 +6,13 @@
 // number (4.7k).
 
 #include "foundation/core/Decimal.h"
-#include "seriesparallel/core/Total.h"
 
 #include <QString>
 
 #include <optional>
+
+// An index into OhmUnits (Units.h), as the unit choosers give it.
+using TResistanceUnit = int;
 
 struct TTypedResistance {
     double Number; // as ParseNumber reads it, never negative

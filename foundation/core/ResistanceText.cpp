@@ -1,4 +1,4 @@
-#include "cli/ResistanceText.h"
+#include "foundation/core/ResistanceText.h"
 
 #include "foundation/core/NumberText.h"
 #include "foundation/core/Units.h"

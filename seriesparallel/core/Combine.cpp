@@ -1,0 +1,408 @@
+#include "seriesparallel/core/Combine.h"
+
+#include "bands/core/ESeries.h"
+#include "foundation/core/ResistanceText.h"
+#include "seriesparallel/core/Total.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// 10^exponent, exactly for every exponent a double holds exactly.
+double PowerOfTen(int exponent) {
+    double p = 1;
+    for (int i = 0; i < std::abs(exponent); ++i)
+        p *= 10;
+    return p;
+}
+
+// Relative errors closer than this are a tie, so that one network written two
+// ways, or two networks of one total, rank by their parts.
+constexpr double kErrorQuantum = 1e-12;
+
+double ErrorRank(double ohms, double target) {
+    return std::nearbyint(std::abs(ohms - target) / target / kErrorQuantum);
+}
+
+double Parallel(double a, double b) {
+    return a * b / (a + b);
+}
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+// The first index in [lo, hi) where the increasing f reaches the target.
+template <class F> size_t Boundary(size_t lo, size_t hi, double target, const F& f) {
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (f(mid) < target)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// The same, knowing that it lies at or below `from`: galloping down from the
+// previous answer costs the logarithm of the distance moved.
+template <class F> size_t BoundaryBelow(size_t lo, size_t from, double target, const F& f) {
+    size_t hi = from, step = 1;
+    while (hi - lo > step) {
+        const size_t probe = hi - step;
+        if (f(probe) < target) return Boundary(probe + 1, hi, target, f);
+        hi = probe;
+        step *= 2;
+    }
+    return Boundary(lo, hi, target, f);
+}
+
+// Offers the indices of [lo, hi) around the boundary, outward on both sides
+// while the list still admits their totals; f rises with the index, so the
+// error only grows on the way out.
+template <class F, class O>
+void ScanAround(size_t lo, size_t hi, size_t boundary, const F& f, const TBestList& best,
+                const O& offer) {
+    for (size_t i = boundary; i > lo && best.Admits(f(i - 1)); --i)
+        offer(i - 1);
+    for (size_t i = boundary; i < hi && best.Admits(f(i)); ++i)
+        offer(i);
+}
+
+} // namespace
+
+std::optional<TFinderSeries> FinderSeriesNamed(const QString& name) {
+    for (const TFinderSeriesInfo& info : kFinderSeries)
+        if (name.compare(QLatin1String(info.Name), Qt::CaseInsensitive) == 0) return info.Series;
+    return std::nullopt;
+}
+
+const TFinderSeriesInfo& SeriesInfo(TFinderSeries series) {
+    return kFinderSeries[static_cast<size_t>(series)];
+}
+
+std::vector<double> SeriesValues(TFinderSeries series, double minOhms, double maxOhms) {
+    // E3 is every second E6 value; the others are the band pages' tables.
+    std::vector<int> decade;
+    if (series == TFinderSeries::E3) {
+        const std::span<const int> e6 = SeriesTable(esE6);
+        for (size_t i = 0; i < e6.size(); i += 2)
+            decade.push_back(e6[i]);
+    } else {
+        const std::span<const int> table =
+            SeriesTable(static_cast<TESeries>(static_cast<int>(series) - 1));
+        decade.assign(table.begin(), table.end());
+    }
+    const int digits = decade.front() >= 100 ? 3 : 2;
+    std::vector<double> values;
+    if (!(minOhms > 0) || !(maxOhms >= minOhms) || !std::isfinite(maxOhms)) return values;
+    // Entries × 10^e, over every decade that meets the range.
+    const int first = static_cast<int>(std::floor(std::log10(minOhms))) - digits;
+    const int last = static_cast<int>(std::floor(std::log10(maxOhms))) - digits + 2;
+    for (int e = first; e <= last; ++e) {
+        for (const int entry : decade) {
+            const double v = e < 0 ? entry / PowerOfTen(e) : entry * PowerOfTen(e);
+            if (v >= minOhms * (1 - 1e-12) && v <= maxOhms * (1 + 1e-12)) values.push_back(v);
+        }
+    }
+    return values;
+}
+
+std::vector<double> WithoutValues(std::vector<double> values, std::span<const double> excluded) {
+    std::erase_if(values, [&](double v) {
+        return std::any_of(excluded.begin(), excluded.end(),
+                           [&](double x) { return std::abs(v - x) <= 1e-6 * x; });
+    });
+    return values;
+}
+
+TStockList ReadStockList(const QString& text) {
+    TStockList stock;
+    const QStringList lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        const qsizetype hash = line.indexOf('#');
+        if (hash >= 0) line.truncate(hash);
+        line = line.trimmed();
+        if (line.isEmpty()) continue;
+        const auto typed = ReadResistance(line);
+        double ohms = 0;
+        if (typed) {
+            try {
+                ohms = ToOhms(typed->Number, typed->Unit);
+            } catch (const std::runtime_error&) {
+                ohms = 0;
+            }
+        }
+        if (!(ohms > 0) || !std::isfinite(ohms)) {
+            stock.Values.clear();
+            stock.BadLine = static_cast<int>(i + 1);
+            stock.BadText = line;
+            return stock;
+        }
+        stock.Values.push_back(ohms);
+    }
+    std::sort(stock.Values.begin(), stock.Values.end());
+    stock.Values.erase(std::unique(stock.Values.begin(), stock.Values.end()), stock.Values.end());
+    return stock;
+}
+
+TPartTable::TPartTable(std::vector<double> v) : values(std::move(v)) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    if (values.empty()) throw std::invalid_argument("there are no values to choose from");
+    if (values.size() > kMaxFinderValues)
+        throw std::invalid_argument("too many values (" + std::to_string(values.size()) +
+                                    "); at most " + std::to_string(kMaxFinderValues));
+    if (!(values.front() > 0) || !std::isfinite(values.back()))
+        throw std::invalid_argument("every value must be a positive number");
+}
+
+namespace {
+
+// Twelve bits of mantissa: some 4096 buckets per octave, a few pairs each.
+constexpr int kBucketShift = 40;
+
+std::uint64_t BucketKey(double positive) {
+    return std::bit_cast<std::uint64_t>(positive) >> kBucketShift;
+}
+
+} // namespace
+
+const std::vector<TPartTable::TPair>& TPartTable::Pairs() const {
+    std::call_once(built, [this] { Build(); });
+    return pairs;
+}
+
+void TPartTable::Build() const {
+    // A counting sort by bucket, then each small bucket sorted: no second
+    // copy of the table and no comparison sort over all of it.
+    const size_t n = values.size();
+    const auto each = [&](const auto& visit) {
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = a; b < n; ++b) {
+                const auto ia = static_cast<std::uint16_t>(a), ib = static_cast<std::uint16_t>(b);
+                visit(TPair{values[a] + values[b], ia, ib, false});
+                visit(TPair{Parallel(values[a], values[b]), ia, ib, true});
+            }
+    };
+    // The smallest total is the smallest value with itself in parallel, the
+    // largest the largest with itself in series.
+    firstKey = BucketKey(Parallel(values.front(), values.front()));
+    const std::uint64_t lastKey = BucketKey(values.back() + values.back());
+    buckets.assign(lastKey - firstKey + 2, 0);
+    each([&](const TPair& p) { ++buckets[BucketKey(p.Ohms) - firstKey + 1]; });
+    for (size_t k = 1; k < buckets.size(); ++k)
+        buckets[k] += buckets[k - 1];
+    pairs.resize(n * (n + 1));
+    std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
+    each([&](const TPair& p) { pairs[next[BucketKey(p.Ohms) - firstKey]++] = p; });
+    const auto byOhms = [](const TPair& x, const TPair& y) { return x.Ohms < y.Ohms; };
+    for (size_t k = 0; k + 1 < buckets.size(); ++k)
+        std::sort(pairs.begin() + buckets[k], pairs.begin() + buckets[k + 1], byOhms);
+}
+
+size_t TPartTable::FirstPairFrom(double ohms) const {
+    const std::vector<TPair>& p = Pairs();
+    if (!(ohms > p.front().Ohms)) return 0;
+    if (ohms > p.back().Ohms) return p.size();
+    const size_t k = BucketKey(ohms) - firstKey;
+    const auto first = p.begin() + buckets[k], last = p.begin() + buckets[k + 1];
+    return static_cast<size_t>(
+        std::lower_bound(first, last, ohms, [](const TPair& x, double v) { return x.Ohms < v; }) -
+        p.begin());
+}
+
+TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {
+    return TNetwork::Join(pair.Parallel ? TNetwork::Parallel : TNetwork::Series,
+                          TNetwork::Single(table.Values()[pair.A]),
+                          TNetwork::Single(table.Values()[pair.B]));
+}
+
+TCombination MakeCombination(TNetwork canonical, const TFindRequest& request) {
+    TCombination c;
+    c.Ohms = canonical.Ohms;
+    // Within the tie quantum the total is the target: no error of 1E-14 %.
+    c.ErrorPercent = ErrorRank(c.Ohms, request.Target) == 0
+                         ? 0
+                         : (c.Ohms - request.Target) / request.Target * 100;
+    c.Parts = canonical.PartCount();
+    c.DistinctValues = canonical.DistinctValues();
+    // A network's total rises with every part and scales with all of them.
+    const double t = request.TolerancePercent / 100;
+    c.Low = c.Ohms * (1 - t);
+    c.High = c.Ohms * (1 + t);
+    c.CoversTarget = c.Low <= request.Target && request.Target <= c.High;
+    c.Network = std::move(canonical);
+    return c;
+}
+
+bool RanksBefore(const TCombination& a, const TCombination& b, double target) {
+    const double ea = ErrorRank(a.Ohms, target), eb = ErrorRank(b.Ohms, target);
+    if (ea != eb) return ea < eb;
+    if (a.Parts != b.Parts) return a.Parts < b.Parts;
+    if (a.DistinctValues != b.DistinctValues) return a.DistinctValues < b.DistinctValues;
+    return Compare(a.Network, b.Network) < 0;
+}
+
+bool TBestList::Admits(double ohms) const {
+    return std::abs(ohms - request.Target) <= Reach();
+}
+
+double TBestList::Reach() const {
+    if (bound < 0) return std::numeric_limits<double>::infinity();
+    // The slack covers the tie quantum and the last bits in which a quick
+    // total may differ from the canonical one.
+    return bound + request.Target * 10 * kErrorQuantum;
+}
+
+void TBestList::Offer(const TNetwork& network) {
+    TCombination c = MakeCombination(Canonical(network), request);
+    const double target = request.Target;
+    const auto top = static_cast<size_t>(request.Top);
+    if (best.size() == top && !RanksBefore(c, best.back(), target)) return;
+    for (const TCombination& kept : best)
+        if (Compare(kept.Network, c.Network) == 0) return;
+    const auto at = std::upper_bound(
+        best.begin(), best.end(), c,
+        [&](const TCombination& x, const TCombination& y) { return RanksBefore(x, y, target); });
+    best.insert(at, std::move(c));
+    if (best.size() > top) best.pop_back();
+    if (best.size() == top) bound = std::abs(best.back().Ohms - target);
+}
+
+std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindRequest& request,
+                                           const std::atomic<bool>* cancel) {
+    const double target = request.Target;
+    if (!(target > 0) || !std::isfinite(target))
+        throw std::invalid_argument("the target must be a positive resistance");
+    if (request.MaxParts < 1 || request.MaxParts > 4)
+        throw std::invalid_argument("the number of parts must be 1 to 4");
+    if (request.Top < 1) throw std::invalid_argument("at least one result must be asked for");
+
+    using N = TNetwork;
+    TBestList best(request);
+    const std::vector<double>& v = table.Values();
+    const size_t n = v.size();
+
+    // One part.
+    {
+        const auto f = [&](size_t i) { return v[i]; };
+        ScanAround(0, n, Boundary(0, n, target, f), f, best,
+                   [&](size_t i) { best.Offer(N::Single(v[i])); });
+    }
+    // Two parts: a with every b >= a.
+    if (request.MaxParts >= 2) {
+        for (const N::TKind kind : {N::Series, N::Parallel}) {
+            for (size_t a = 0; a < n; ++a) {
+                const auto f = [&](size_t b) {
+                    return kind == N::Series ? v[a] + v[b] : Parallel(v[a], v[b]);
+                };
+                ScanAround(a, n, Boundary(a, n, target, f), f, best, [&](size_t b) {
+                    best.Offer(N::Join(kind, N::Single(v[a]), N::Single(v[b])));
+                });
+            }
+        }
+    }
+    if (request.MaxParts <= 2) return Cancelled(cancel) ? std::vector<TCombination>{} : best.Take();
+
+    const std::vector<TPartTable::TPair>& p = table.Pairs();
+    const size_t m = p.size();
+    if (Cancelled(cancel)) return {};
+    // Three parts: one part in series or in parallel with any pair.
+    for (const N::TKind kind : {N::Series, N::Parallel}) {
+        for (size_t c = 0; c < n; ++c) {
+            const auto f = [&](size_t i) {
+                return kind == N::Series ? v[c] + p[i].Ohms : Parallel(v[c], p[i].Ohms);
+            };
+            ScanAround(0, m, Boundary(0, m, target, f), f, best, [&](size_t i) {
+                best.Offer(N::Join(kind, N::Single(v[c]), PairNetwork(table, p[i])));
+            });
+        }
+    }
+    if (request.MaxParts == 3) return Cancelled(cancel) ? std::vector<TCombination>{} : best.Take();
+
+    // Four parts, two pairs joined: pair i with every pair j >= i. As i rises
+    // the matching j only falls, so its search starts from the last one.
+    for (const N::TKind kind : {N::Series, N::Parallel}) {
+        size_t boundary = m;
+        for (size_t i = 0; i < m; ++i) {
+            if ((i & 0xfff) == 0 && Cancelled(cancel)) return {};
+            const double x = p[i].Ohms;
+            const auto f = [&](size_t j) {
+                return kind == N::Series ? x + p[j].Ohms : Parallel(x, p[j].Ohms);
+            };
+            if (f(i) > target && !best.Admits(f(i))) break;
+            boundary = BoundaryBelow(i, std::max(boundary, i), target, f);
+            ScanAround(i, m, boundary, f, best, [&](size_t j) {
+                best.Offer(N::Join(kind, PairNetwork(table, p[i]), PairNetwork(table, p[j])));
+            });
+        }
+    }
+    // Four parts, one part joined to a three-part network of the other kind:
+    // a + (b ‖ pair) and a ‖ (b + pair). The other shapes of four are two
+    // pairs joined, above.
+    for (const N::TKind outer : {N::Series, N::Parallel}) {
+        const N::TKind inner = outer == N::Series ? N::Parallel : N::Series;
+        const auto join = [&](size_t a, size_t b, double pair) {
+            const double three = inner == N::Series ? v[b] + pair : Parallel(v[b], pair);
+            return outer == N::Series ? v[a] + three : Parallel(v[a], three);
+        };
+        for (size_t a = 0; a < n; ++a) {
+            if (Cancelled(cancel)) return {};
+            // a + anything exceeds a; a ‖ anything stays below a.
+            if (outer == N::Series && v[a] > target && !best.Admits(v[a])) break;
+            if (outer == N::Parallel && v[a] < target && !best.Admits(v[a])) continue;
+            // The three-part network q that a needs (a + q or a ‖ q = target),
+            // and the range of q the list still admits.
+            const double reach = best.Reach(), va = v[a];
+            const auto needed = [&](double total) {
+                if (outer == N::Series) return total - va;
+                if (total <= 0) return 0.0;
+                return total >= va ? std::numeric_limits<double>::infinity()
+                                   : va * total / (va - total);
+            };
+            const double x = needed(target);
+            // b ‖ pair stays below b, so b reaches the lowest q; b + pair
+            // exceeds b, so b stays under the highest.
+            size_t first = 0, last = n;
+            if (inner == N::Parallel)
+                first = static_cast<size_t>(
+                    std::lower_bound(v.begin(), v.end(), needed(target - reach) * (1 - 1e-12)) -
+                    v.begin());
+            else
+                last = static_cast<size_t>(
+                    std::upper_bound(v.begin(), v.end(), needed(target + reach) * (1 + 1e-12)) -
+                    v.begin());
+            for (size_t b = first; b < last; ++b) {
+                const auto f = [&](size_t i) { return join(a, b, p[i].Ohms); };
+                const double lowest = f(0), highest = f(m - 1);
+                if (lowest > target && !best.Admits(lowest)) break; // b only grows
+                if (highest < target && !best.Admits(highest)) continue;
+                // The pair that makes x with b, then the exact boundary near it.
+                double need = 0;
+                if (inner == N::Series)
+                    need = x - v[b];
+                else
+                    need =
+                        v[b] > x ? v[b] * x / (v[b] - x) : std::numeric_limits<double>::infinity();
+                size_t at = !(need > 0) ? 0 : std::isinf(need) ? m : table.FirstPairFrom(need);
+                while (at > 0 && f(at - 1) >= target)
+                    --at;
+                while (at < m && f(at) < target)
+                    ++at;
+                ScanAround(0, m, at, f, best, [&](size_t i) {
+                    best.Offer(N::Join(outer, N::Single(v[a]),
+                                       N::Join(inner, N::Single(v[b]), PairNetwork(table, p[i]))));
+                });
+            }
+        }
+    }
+    return Cancelled(cancel) ? std::vector<TCombination>{} : best.Take();
+}

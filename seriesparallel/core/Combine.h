@@ -1,0 +1,141 @@
+#pragma once
+// Which parts make a resistance: the best series–parallel networks of one to
+// four parts from a set of values (an E-series over a range of decades, or a
+// stock list), found exactly: no network left out has a smaller error than
+// the worst one returned.
+
+#include "seriesparallel/core/Network.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+enum class TFinderSeries { E3, E6, E12, E24, E48, E96, E192 };
+
+struct TFinderSeriesInfo {
+    TFinderSeries Series;
+    const char* Name;
+    double TolerancePercent; // as parts of the series are usually marked
+};
+
+inline constexpr std::array<TFinderSeriesInfo, 7> kFinderSeries{{
+    {TFinderSeries::E3, "E3", 20},
+    {TFinderSeries::E6, "E6", 20},
+    {TFinderSeries::E12, "E12", 10},
+    {TFinderSeries::E24, "E24", 5},
+    {TFinderSeries::E48, "E48", 2},
+    {TFinderSeries::E96, "E96", 1},
+    {TFinderSeries::E192, "E192", 0.5},
+}};
+
+// "E24" in any letter case.
+std::optional<TFinderSeries> FinderSeriesNamed(const QString& name);
+const TFinderSeriesInfo& SeriesInfo(TFinderSeries series);
+
+// The values of a series from `minOhms` to `maxOhms`, both included, ascending;
+// each is exactly the decimal it stands for, rounded once (4.7, not 47 × 0.1).
+std::vector<double> SeriesValues(TFinderSeries series, double minOhms = 1, double maxOhms = 1e7);
+
+// The values without the excluded ones (equal to a part in a million).
+std::vector<double> WithoutValues(std::vector<double> values, std::span<const double> excluded);
+
+// A stock list: one value per line in any notation the typed-value reader
+// takes, blank lines and `#` comments skipped. On a line that is no value,
+// BadLine (from 1) and its text; otherwise the values, sorted and unique.
+struct TStockList {
+    std::vector<double> Values;
+    int BadLine = 0;
+    QString BadText;
+};
+TStockList ReadStockList(const QString& text);
+
+// A larger set would make the two-part table grow past what is reasonable.
+inline constexpr size_t kMaxFinderValues = 2500;
+
+// The values (sorted, unique, positive) and, built on first use, every
+// two-part network of them sorted by total.
+class TPartTable {
+  public:
+    struct TPair {
+        double Ohms;
+        std::uint16_t A, B; // indices into Values(), A <= B
+        bool Parallel;
+    };
+    // Throws std::invalid_argument when there are no values or more than
+    // kMaxFinderValues, or when one is not a positive finite number.
+    explicit TPartTable(std::vector<double> values);
+    const std::vector<double>& Values() const { return values; }
+    // Safe to call from several threads; the first call builds the table.
+    const std::vector<TPair>& Pairs() const;
+    // The first pair whose total is not below `ohms` (Pairs().size() if none),
+    // found through an index of the totals' leading bits.
+    size_t FirstPairFrom(double ohms) const;
+    size_t PairBytes() const {
+        return pairs.capacity() * sizeof(TPair) + buckets.capacity() * sizeof(std::uint32_t);
+    }
+
+  private:
+    void Build() const;
+    std::vector<double> values;
+    mutable std::once_flag built;
+    mutable std::vector<TPair> pairs;
+    // Where the totals of each bucket start: a bucket holds the totals whose
+    // bit patterns (monotone for positive doubles) agree above kBucketShift.
+    mutable std::vector<std::uint32_t> buckets;
+    mutable std::uint64_t firstKey = 0;
+};
+
+TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair);
+
+struct TCombination {
+    TNetwork Network; // canonical
+    double Ohms;
+    double ErrorPercent; // (Ohms - target) / target × 100
+    int Parts;
+    int DistinctValues;
+    double Low, High; // the total with every part at the edge of its tolerance
+    bool CoversTarget;
+};
+
+struct TFindRequest {
+    double Target = 0;
+    int MaxParts = 2; // 1..4
+    int Top = 10;
+    double TolerancePercent = 5;
+};
+
+// The result for one canonical network.
+TCombination MakeCombination(TNetwork canonical, const TFindRequest& request);
+
+// The ranking: smaller absolute error (to a part in 10^12 of the target), then
+// fewer parts, then fewer distinct values, then the networks' own order.
+bool RanksBefore(const TCombination& a, const TCombination& b, double target);
+
+// The best `Top` distinct networks of at most MaxParts parts, best first.
+// Throws std::invalid_argument for a target that is not positive and finite,
+// MaxParts outside 1..4 or Top below 1. Returns empty when `cancel` is set.
+std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindRequest& request,
+                                           const std::atomic<bool>* cancel = nullptr);
+
+// The best results so far: at most `top`, best first, no network twice.
+class TBestList {
+  public:
+    TBestList(const TFindRequest& request) : request(request) {}
+    // Whether a network of this (approximate) total may still enter the list.
+    bool Admits(double ohms) const;
+    // How far from the target a total may still lie (infinite until full).
+    double Reach() const;
+    void Offer(const TNetwork& network);
+    std::vector<TCombination> Take() { return std::move(best); }
+
+  private:
+    TFindRequest request;
+    std::vector<TCombination> best;
+    double bound = -1; // the worst error kept once the list is full
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Voltage dividers: the best pairs of R1 (top) and R2 (bottom), each leg one
+// or two parts of a set of values, for a ratio R2 / (R1 + R2); exact in the
+// finder's sense: no pair left out has a smaller ratio error than the worst
+// one returned.
+
+#include "seriesparallel/core/Combine.h"
+
+#include <atomic>
+#include <vector>
+
+struct TDividerRequest {
+    double Ratio = 0.5; // Vout / Vin, between 0 and 1
+    double Vin = 1;
+    int PartsPerLeg = 1;               // 1 or 2
+    double TotalMin = 0, TotalMax = 0; // R1 + R2 within this when TotalMax > 0
+    int Top = 10;
+    double TolerancePercent = 5;
+};
+
+struct TDivider {
+    TNetwork R1, R2; // canonical
+    double Ratio;
+    double ErrorPercent; // of the ratio
+    double Vout;
+    double Current;           // drawn at Vin, in amperes
+    double VoutLow, VoutHigh; // R1 and R2 at opposite edges of their tolerance
+    int Parts;
+    int DistinctValues;
+};
+
+TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request);
+
+// Smaller absolute ratio error (to a part in 10^12), fewer parts, fewer
+// distinct values, then the legs' own order.
+bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio);
+
+// The best `Top` pairs, best first. Throws std::invalid_argument for a ratio
+// outside (0, 1), PartsPerLeg outside 1..2, Top below 1, a Vin that is not a
+// positive number or a total range that is not one. Empty when cancelled.
+std::vector<TDivider> FindDividers(const TPartTable& table, const TDividerRequest& request,
+                                   const std::atomic<bool>* cancel = nullptr);
