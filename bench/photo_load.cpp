@@ -8,9 +8,13 @@
 // Goals: b/a <= 1.3 and peak(b) <= 1.5 x the 24-bit pixels.
 //
 // Hostile files: small files that claim large pictures, files with absurd
-// scan counts, a huge sparse file. Each goes through the same "Load" path and
-// must be refused or shown within 0.5 s and 1.5 x the 24-bit size of the
-// picture it claims in extra heap.
+// scan counts (some behind an empty comment), a huge sparse file. Each goes
+// through the same "Load" path and must be refused or shown within 0.5 s and
+// 150 MB above what the program held before the load, both of heap and of
+// resident memory (the peak from /proc/self/status, reset before each load). Then files
+// within every limit, measured without a goal: the legal photos that cost
+// most (a progressive 24 MP photo, whose whole-picture coefficient buffer
+// libjpeg holds while it reads the scans).
 #include "alloc_meter.h"
 
 #include "foundation/core/PictureFile.h"
@@ -32,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -63,8 +68,25 @@ QImage MakePicture(int width, int height) {
 
 struct Measure {
     double ms;
-    double peakBytes;
+    double peakBytes;         // heap above what was held before
+    double residentPeakBytes; // resident memory above what was resident before
 };
+
+// The process's resident memory now (VmRSS) or at its peak (VmHWM), in bytes.
+double Resident(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ')[0].toDouble() * 1024;
+    return 0;
+}
+
+// Starts the resident peak again from what is resident now.
+void ResetResidentPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
 
 // (a) libjpeg-turbo alone: decode to 24-bit RGB in one buffer.
 Measure PlainDecode(const QString& path) {
@@ -99,20 +121,23 @@ Measure PlainDecode(const QString& path) {
     volatile unsigned char sink = pixels[stride / 2];
     (void)sink;
     std::free(pixels);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), peak};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), peak, 0};
 }
 
 // (b) The page's Load command, from the chosen file to Image11's bitmap.
 Measure PageLoad(TPhotoPage& page, const QString& path, QString& dialogAnswer) {
     dialogAnswer = path;
+    ResetResidentPeak();
+    const double residentBefore = Resident("VmRSS:");
     AllocMeter::ResetPeak();
     const std::size_t before = AllocMeter::Current();
     const auto start = Clock::now();
     Ui(page).Button7->click();
     const auto end = Clock::now();
     const double peak = double(AllocMeter::Peak() - before);
+    const double residentPeak = Resident("VmHWM:") - residentBefore;
     if (Ui(page).Image11->Picture().isNull()) std::abort();
-    return {std::chrono::duration<double, std::milli>(end - start).count(), peak};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), peak, residentPeak};
 }
 
 double Median(std::vector<double> values) {
@@ -210,74 +235,130 @@ std::vector<QByteArray> Scans(const QByteArray& jpeg) {
     return parts;
 }
 
+// A photo-like picture in a progressive JPEG (colour, or grey from its red),
+// from the test fixtures' encoder.
+QByteArray ProgressivePhoto(int width, int height, int kind = bw_fixture_rgb) {
+    const QImage picture = MakePicture(width, height);
+    if (picture.bytesPerLine() != width * 3) std::abort(); // the encoder takes packed rows
+    std::vector<unsigned char> grey;
+    if (kind == bw_fixture_gray)
+        for (qsizetype i = 0; i < picture.sizeInBytes(); i += 3)
+            grey.push_back(picture.constBits()[i]);
+    bw_fixture_options options{};
+    options.progressive = 1;
+    unsigned long size = 0;
+    unsigned char* data = bw_fixture_jpeg(grey.empty() ? picture.constBits() : grey.data(), width,
+                                          height, kind, &options, &size);
+    if (!data) std::abort();
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::free(data);
+    return bytes;
+}
+
 struct Hostile {
     const char* what;
     QString path;
-    double width, height; // the picture the file claims
-    bool goal = true;     // false: a residual cost, measured but not held to the goal
+    bool goal = true; // false: a residual cost, measured but not held to the goal
 };
 
 std::vector<Hostile> MakeHostileFiles(const QTemporaryDir& dir) {
     std::vector<Hostile> files;
     bool goal = true;
-    auto add = [&](const char* what, const char* name, const QByteArray& bytes, int w, int h) {
+    auto add = [&](const char* what, const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         if (!WriteBytes(path, bytes)) std::abort();
-        files.push_back({what, path, double(w), double(h), goal});
+        files.push_back({what, path, goal});
     };
     // The files of the issue that set the goal.
     add("70-byte BMP claiming 10000 x 10000 x 32 bits", "claim.bmp",
-        BmpClaiming(10000, 10000, 32, 0, QByteArray(16, '\0')), 10000, 10000);
+        BmpClaiming(10000, 10000, 32, 0, QByteArray(16, '\0')));
     add("450 KB BMP claiming 20000 x 4000 x 24 bits", "short.bmp",
-        BmpClaiming(20000, 4000, 24, 0, QByteArray(450 * 1024, '\x40')), 20000, 4000);
+        BmpClaiming(20000, 4000, 24, 0, QByteArray(450 * 1024, '\x40')));
     bw_fixture_options plain{};
     add("small JPEG claiming 10000 x 10000", "claim.jpg",
-        Claiming(Jpeg(16, 16, bw_fixture_rgb, plain, true), 10000, 10000), 10000, 10000);
+        Claiming(Jpeg(16, 16, bw_fixture_rgb, plain, true), 10000, 10000));
     bw_fixture_options progressive{};
     progressive.progressive = 1;
     add("8 KB progressive CMYK JPEG claiming 10000 x 10000", "cmyk.jpg",
-        Claiming(Jpeg(64, 64, bw_fixture_cmyk_adobe, progressive, false), 10000, 10000), 10000,
-        10000);
+        Claiming(Jpeg(64, 64, bw_fixture_cmyk_adobe, progressive, false), 10000, 10000));
     // A flat 10000 x 10000 grey progressive file; one of its AC scans is
-    // repeated (each repetition is a pass over the whole picture).
+    // repeated (each repetition is a pass over the whole picture), after an
+    // empty comment (FF FE 00 00) or not.
     bw_fixture_options flat{};
     flat.progressive = 1;
     flat.optimize = 1;
     const std::vector<QByteArray> parts = Scans(Jpeg(10000, 10000, bw_fixture_gray, flat, true));
-    auto repeated = [&](int scans) {
+    auto repeated = [&](int scans, bool hidden) {
         QByteArray file = parts[0] + parts[1];
+        if (hidden) file += QByteArray::fromHex("FFFE0000");
         for (int s = 1; s < scans; ++s)
             file += parts[2];
         return file + QByteArray::fromHex("FFD9");
     };
-    add("progressive JPEG of 5000 scans, 10000 x 10000", "scans.jpg", repeated(5000), 10000, 10000);
+    add("progressive JPEG of 5000 scans, 10000 x 10000", "scans.jpg", repeated(5000, false));
+    add("the same, 100 scans behind an empty comment", "hidden-100.jpg", repeated(100, true));
+    add("the same, 5000 scans behind an empty comment", "hidden-5000.jpg", repeated(5000, true));
     {
-        const QString path = dir.filePath("sparse.jpg");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("\xFF\xD8", 2) != 2 ||
-            !file.resize(4LL << 30))
-            std::abort();
-        files.push_back({"4 GB sparse file: a JPEG SOI and zeros", path, 0, 0, true});
+        // Photo-like, so that it holds what a photo of its size holds: only
+        // the count of its scans can refuse it.
+        const std::vector<QByteArray> photo = Scans(ProgressivePhoto(4000, 3000, bw_fixture_gray));
+        QByteArray file = photo[0] + photo[1] + QByteArray::fromHex("FFFE0000");
+        for (int s = 1; s < 100; ++s)
+            file += photo[2];
+        add("grey 12 MP photo, 100 scans behind an empty comment", "hidden-photo.jpg",
+            file + QByteArray::fromHex("FFD9"));
     }
-
-    // Files within every limit that cost what a picture of their size costs.
-    goal = false;
-    add("progressive JPEG of 16 passes (the limit), 10000 x 10000", "passes.jpg", repeated(16),
-        10000, 10000);
+    add("progressive JPEG of 16 passes (the pass limit), 10000 x 10000", "passes.jpg",
+        repeated(16, false));
+    // Codings that describe a flat picture in a few bytes.
+    bw_fixture_options arithmetic{};
+    arithmetic.arithmetic = 1;
+    add("arithmetic-coded flat JPEG, 10000 x 10000 (whole)", "arith.jpg",
+        Jpeg(10000, 10000, bw_fixture_rgb, arithmetic, true));
+    add("arithmetic-coded JPEG claiming 10000 x 10000 (cut)", "arith-claim.jpg",
+        Claiming(Jpeg(16, 16, bw_fixture_rgb, arithmetic, true), 10000, 10000));
+    bw_fixture_options arithmetic444 = arithmetic;
+    arithmetic444.progressive = 1;
+    arithmetic444.h_samp = arithmetic444.v_samp = 1;
+    add("arithmetic progressive 4:4:4 flat JPEG, 9000 x 9000", "arith-444.jpg",
+        Jpeg(9000, 9000, bw_fixture_rgb, arithmetic444, true));
+    QByteArray rleClaim = BmpClaiming(10000, 10000, 8, 1, QByteArray::fromHex("00000001"));
+    rleClaim.remove(54, 1024); // no palette: every pixel black
+    Put32(rleClaim, 10, 54);
+    Put32(rleClaim, 2, quint32(rleClaim.size()));
+    add("58-byte RLE8 BMP claiming 10000 x 10000", "rle-claim.bmp", rleClaim);
+    {
+        QByteArray rle; // 20000 x 4000: 55 runs of 255 pixels a row, 448 KB
+        const QByteArray row =
+            QByteArray::fromHex("FF05").repeated(55) + QByteArray::fromHex("0000");
+        for (int y = 0; y < 4000; ++y)
+            rle += row;
+        rle += QByteArray::fromHex("0001");
+        add("450 KB RLE8 BMP of runs claiming 20000 x 4000", "rle-runs.bmp",
+            BmpClaiming(20000, 4000, 8, 1, rle));
+    }
     {
         QByteArray rle; // 10000 x 10000 of nothing but moves up, then the end mark
         for (int y = 0; y < 10000; y += 250)
             rle += QByteArray::fromHex("000200FA");
         rle += QByteArray::fromHex("0001");
         add("RLE8 BMP of moves only, 10000 x 10000", "moves.bmp",
-            BmpClaiming(10000, 10000, 8, 1, rle), 10000, 10000);
+            BmpClaiming(10000, 10000, 8, 1, rle));
     }
-    bw_fixture_options arithmetic{};
-    arithmetic.arithmetic = 1;
-    add("arithmetic-coded flat JPEG, 10000 x 10000 (whole)", "arith.jpg",
-        Jpeg(10000, 10000, bw_fixture_rgb, arithmetic, true), 10000, 10000);
-    add("arithmetic-coded JPEG claiming 10000 x 10000 (cut)", "arith-claim.jpg",
-        Claiming(Jpeg(16, 16, bw_fixture_rgb, arithmetic, true), 10000, 10000), 10000, 10000);
+    {
+        const QString path = dir.filePath("sparse.jpg");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("\xFF\xD8", 2) != 2 ||
+            !file.resize(4LL << 30))
+            std::abort();
+        files.push_back({"4 GB sparse file: a JPEG SOI and zeros", path, true});
+    }
+
+    // Legal photos within every limit: they cost what a picture of their
+    // size costs, and must be shown.
+    goal = false;
+    add("progressive 24 MP photo (6000 x 4000)", "photo-progressive.jpg",
+        ProgressivePhoto(6000, 4000));
     return files;
 }
 
@@ -291,6 +372,8 @@ int main(int argc, char** argv) {
     QString lastError;
     QString dialogAnswer;
     const Platform::ScopedHooks hooks({
+        .beep = [] {},
+        .openWebAddress = {},
         .message =
             [&](const QString&, const QString&, Platform::MessageButtons) {
                 ++messages;
@@ -374,34 +457,37 @@ int main(int argc, char** argv) {
                 "faults where the system grants them; (a) takes plain malloc'd memory.\n");
 
     std::printf("\nHostile files through the same path, median of 3 runs (goal: refused or "
-                "shown within 0.5 s and 1.5 x the 24-bit size of the picture claimed):\n");
+                "shown within 0.5 s and 150 MB, of heap and of resident memory, above what "
+                "was held before):\n");
     bool residuals = false;
     for (const Hostile& file : MakeHostileFiles(dir)) {
         if (!file.goal && !residuals) {
             residuals = true;
-            std::printf("Within every limit (no goal: the cost of a picture that size):\n");
+            std::printf("Legal photos within every limit (no goal: the cost of a picture that "
+                        "size; must be shown):\n");
         }
-        std::vector<double> ms, peaks;
+        std::vector<double> ms, peaks, residentPeaks;
         bool refused = false;
         for (int i = 0; i < 3; ++i) {
             errors = 0;
             const Measure m = PageLoad(page, file.path, dialogAnswer);
             ms.push_back(m.ms);
             peaks.push_back(m.peakBytes);
+            residentPeaks.push_back(m.residentPeakBytes);
             refused = errors > 0;
         }
-        const double claimed24 = file.width * file.height * 3;
         const double peak = *std::max_element(peaks.begin(), peaks.end());
-        const bool ok = !file.goal || (Median(ms) <= 500 && peak <= std::max(1.5 * claimed24, 1e6));
+        const double residentPeak = *std::max_element(residentPeaks.begin(), residentPeaks.end());
+        const bool ok =
+            file.goal ? Median(ms) <= 500 && std::max(peak, residentPeak) <= 150e6 : !refused;
         met = met && ok;
-        std::printf("  %-58s %10.0f bytes  %7.1f ms  %7.1f MB = %.2f x  %s%s\n", file.what,
-                    double(QFile(file.path).size()), Median(ms), peak / 1e6,
-                    claimed24 ? peak / claimed24 : 0.0, refused ? "refused" : "shown",
+        std::printf("  %-62s %10.0f bytes  %7.1f ms  heap %7.1f MB  resident %7.1f MB  %s%s\n",
+                    file.what, double(QFile(file.path).size()), Median(ms), peak / 1e6,
+                    residentPeak / 1e6, refused ? "refused" : "shown",
                     ok ? "" : "  ** goal missed **");
         if (refused)
             std::printf("      %s\n", qPrintable(lastError.section(QLatin1String(": "), 1)));
         QFile::remove(file.path);
     }
-    TFileDialog::TestHook() = nullptr;
     return met && normalMet ? 0 : 2;
 }

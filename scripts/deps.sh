@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Bandwise need.
+# Installs the Debian packages that building, running and testing Bandwise need
+# (no option: building and running; --test: testing too; --fuzz: fuzzing too).
 # Only missing packages are installed, so a second run costs a dpkg query.
 set -euo pipefail
 
@@ -10,9 +11,15 @@ test_pkgs=(googletest libgtest-dev libbenchmark-dev clang xvfb xauth x11-utils x
            libx11-dev libxdamage-dev x11-xserver-utils dbus dbus-x11 at-spi2-core
            python3-pyatspi imagemagick desktop-file-utils appstream clang-format groff-base
            dpkg-dev libjpeg-turbo-progs valgrind)
+# scripts/fuzz.sh: clang's libFuzzer runtime, the compiler cache it builds
+# with, and what fetching and unpacking libjpeg-turbo's source takes.
+fuzz_pkgs=(clang libclang-rt-dev ccache dpkg-dev ca-certificates)
 
 wanted=("${build_pkgs[@]}")
-if [ "${1:-}" = "--test" ]; then wanted+=("${test_pkgs[@]}"); fi
+case "${1:-}" in
+  --test) wanted+=("${test_pkgs[@]}") ;;
+  --fuzz) wanted+=("${test_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -12,7 +12,7 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 cd "$(dirname "$0")/.."
-scripts/deps.sh --test
+scripts/deps.sh --fuzz
 build=$PWD/build/fuzz
 
 # ---- libjpeg-turbo, instrumented ---------------------------------------------

@@ -271,6 +271,9 @@ TLoadedPicture ReadBmp(const TOpenFile& file, const TPictureLimits& limits) {
     const Header header = ReadHeader(head.data(), n, file.size, limits);
     const auto palette = ReadPalette(head.data(), n, header);
     const bool rle = header.compression == biRle8 || header.compression == biRle4;
+    // Runs, moves and an early end describe a flat picture of any size in a
+    // few bytes.
+    if (rle) CheckCodedSize(header.width, header.height, file.size - header.pixelStart, 0, limits);
     if (!rle) {
         // Known before anything is allocated: does the file hold every row?
         const qint64 rowBytes = ((header.width * header.bits + 31) / 32) * 4;

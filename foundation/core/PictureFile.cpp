@@ -97,6 +97,27 @@ void CheckPictureSize(qint64 width, qint64 height, const TPictureLimits& limits)
                    .arg(limits.MaxPixels / 1000000));
 }
 
+void CheckCodedSize(qint64 width, qint64 height, qint64 codedBytes, qint64 leastBytes,
+                    const TPictureLimits& limits) {
+    if (codedBytes < leastBytes)
+        Refuse(QStringLiteral("the file is too small for its picture: %1 x %2 pixels need at "
+                              "least %3 bytes of coded data, the file holds %4")
+                   .arg(width)
+                   .arg(height)
+                   .arg(leastBytes)
+                   .arg(codedBytes));
+    const qint64 pixels = width * height;
+    if (pixels <= limits.SmallPicturePixels || limits.MaxPixelsPerCodedByte <= 0) return;
+    const qint64 photoBytes = pixels / limits.MaxPixelsPerCodedByte;
+    if (codedBytes < photoBytes)
+        Refuse(QStringLiteral("the file is too small for its picture: %1 x %2 pixels in %3 bytes "
+                              "of coded data, where a real photo of that size holds more than %4")
+                   .arg(width)
+                   .arg(height)
+                   .arg(codedBytes)
+                   .arg(photoBytes));
+}
+
 QImage AllocatePicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
@@ -132,8 +153,8 @@ namespace {
 //
 // Arithmetic coding has no such bound: the coder may drop the zero bytes at
 // the end of its data (the decoder reads zeros past the end), and a flat
-// 100-megapixel picture codes in a few bytes. Those files are bounded by the
-// picture size and scan limits alone.
+// 100-megapixel picture codes in a few bytes. Those files are bounded by what
+// a real photo of their size holds (CheckCodedSize).
 qint64 LeastCodedBits(const bw_jpeg_info& info) {
     if (info.arithmetic) return 0;
     return info.blocks * (info.progressive ? 1 : 2);
@@ -144,7 +165,10 @@ qint64 LeastCodedBits(const bw_jpeg_info& info) {
 // of the first scan on; stops once `stopAfter` scans are seen. In coded data
 // a 0xFF byte is followed by 0x00 (a stuffed byte), a restart marker or more
 // 0xFF fill; anything else is a marker, and markers other than those carry
-// their own length.
+// their own length. A length below 2 skips nothing, as in libjpeg's reader,
+// which then looks for the next marker right there. This count only refuses
+// early what is plain from the file; the decoder counts the scans libjpeg
+// reads and holds it to the same limits.
 struct ScanWork {
     int scans = 1;
     qint64 blockPasses = 0; // blocks decoded over all scans
@@ -162,8 +186,7 @@ ScanWork CountScans(const TOpenFile& file, const bw_jpeg_info& info, int stopAft
         if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
         if (code == 0xD9) return work; // end of picture
         if (!in.Next(high) || !in.Next(low)) return work;
-        qint64 length = (qint64(high) << 8 | low) - 2;
-        if (length < 0) return work;
+        qint64 length = std::max<qint64>(0, (qint64(high) << 8 | low) - 2);
         if (code == 0xDA) {
             if (++work.scans > stopAfter) return work;
             std::uint8_t count = 0, id = 0, tables = 0;
@@ -199,14 +222,7 @@ TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits) {
     // picture than allowed.
     const qint64 codedBytes = file.size - info.scan_data_start;
     if (codedBytes <= 0) Refuse(QStringLiteral("the file ends before its pixel data"));
-    const qint64 leastBytes = (LeastCodedBits(info) + 7) / 8;
-    if (codedBytes < leastBytes)
-        Refuse(QStringLiteral("the file is too small for its picture: %1 x %2 pixels need at "
-                              "least %3 bytes of coded data, the file holds %4")
-                   .arg(info.width)
-                   .arg(info.height)
-                   .arg(leastBytes)
-                   .arg(codedBytes));
+    CheckCodedSize(info.width, info.height, codedBytes, (LeastCodedBits(info) + 7) / 8, limits);
     if (info.multi_scan) {
         const ScanWork work = CountScans(file, info, limits.MaxScans);
         if (work.scans > limits.MaxScans)
@@ -220,10 +236,15 @@ TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits) {
                        .arg(limits.MaxScanPasses));
     }
 
+    // A file of several scans is read whole before the picture is allocated,
+    // so one that libjpeg stops for its scans costs no picture.
+    const bw_jpeg_limits jpegLimits{limits.MaxScans, int(limits.MaxScanPasses),
+                                    limits.MaxJpegWorkMemory};
+    if (bw_jpeg_start(decoder.get(), &jpegLimits, error, sizeof error) != 0)
+        Refuse(QString::fromUtf8(error));
     // Decoded straight into the picture the page shows: no second copy.
     TLoadedPicture result{AllocatePicture(info.width, info.height), info.bits_per_pixel, false};
-    const bw_jpeg_limits jpegLimits{limits.MaxScans, limits.MaxJpegWorkMemory};
-    const int status = bw_jpeg_read(decoder.get(), &jpegLimits, result.Image.bits(),
+    const int status = bw_jpeg_read(decoder.get(), result.Image.bits(),
                                     std::size_t(result.Image.bytesPerLine()), error, sizeof error);
     if (status < 0) Refuse(QString::fromUtf8(error));
     result.Partial = status > 0;

@@ -28,6 +28,12 @@ struct TPictureLimits {
     int MaxScans = 0;           // a JPEG's scans (progressive files have several)
     qint64 MaxScanPasses = 0;   // the blocks all scans decode, in passes over the picture
     long MaxJpegWorkMemory = 0; // libjpeg's whole-picture buffers, in bytes
+    // What a file must hold for the picture it claims, where its coding can
+    // describe a flat picture in a few bytes (JPEG, run-length BMP): any
+    // picture up to SmallPicturePixels, and beyond that at most
+    // MaxPixelsPerCodedByte pixels for each byte of coded data.
+    qint64 SmallPicturePixels = 0;
+    qint64 MaxPixelsPerCodedByte = 0;
 };
 
 struct TLoadedPicture {

@@ -52,6 +52,10 @@ class TByteReader {
 
 // Refuses a picture larger than the limits allow.
 void CheckPictureSize(qint64 width, qint64 height, const TPictureLimits& limits);
+// Refuses a picture claimed by less coded data than it needs (`leastBytes`,
+// what its coding needs at the least) or than a real photo of its size holds.
+void CheckCodedSize(qint64 width, qint64 height, qint64 codedBytes, qint64 leastBytes,
+                    const TPictureLimits& limits);
 // A picture of that size, or a refusal when memory runs out.
 QImage AllocatePicture(int width, int height);
 

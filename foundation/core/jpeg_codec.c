@@ -169,6 +169,11 @@ struct bw_jpeg_decoder {
     struct jpeg_progress_mgr progress;
     struct bw_source src;
     int max_scans;
+    int max_scan_passes;
+    long long max_block_passes; /* blocks all scans may decode together */
+    long long block_passes;     /* blocks of the scans libjpeg has begun */
+    long long blocks;           /* of all components: one pass over the picture */
+    int counted_scan;           /* the last scan whose blocks are counted */
     int cmyk;
     int inverted_cmyk;
     int created;
@@ -232,14 +237,26 @@ static void bw_term_source(j_decompress_ptr cinfo) {
     (void)cinfo;
 }
 
-/* Each scan of a multi-scan file costs a pass over its part of the picture;
-   the reader refuses files with more scans than the caller allows before
-   decoding, and this check holds libjpeg to the same count. */
+/* Each scan of a multi-scan file costs a pass over its part of the picture.
+   libjpeg calls this between the steps of its reading, and once after it has
+   read each scan's header, before that scan's data: counting the scans it has
+   begun is counting what it reads, whatever the markers between them, and
+   the decode stops before the first scan beyond either limit. */
 static void bw_progress_monitor(j_common_ptr info) {
     struct bw_jpeg_decoder* d = (struct bw_jpeg_decoder*)info;
-    if (d->cinfo.input_scan_number > d->max_scans)
+    const int scan = d->cinfo.input_scan_number;
+    if (scan == d->counted_scan) return;
+    d->counted_scan = scan;
+    if (scan > d->max_scans)
         bw_fail(&d->err, "the file holds more than %d scans, more than any real picture needs",
                 d->max_scans);
+    for (int c = 0; c < d->cinfo.comps_in_scan; ++c)
+        d->block_passes += (long long)d->cinfo.cur_comp_info[c]->width_in_blocks *
+                           (long long)d->cinfo.cur_comp_info[c]->height_in_blocks;
+    if (d->block_passes > d->max_block_passes)
+        bw_fail(&d->err,
+                "its scans pass over the picture more than the %d times any real picture needs",
+                d->max_scan_passes);
 }
 
 /* Reads and checks the header; returns 0, or -1 with the reason in d->err. */
@@ -282,12 +299,14 @@ static int bw_read_header(bw_jpeg_decoder* d, bw_jpeg_info* info) {
     info->progressive = d->cinfo.progressive_mode;
     info->multi_scan = jpeg_has_multiple_scans(&d->cinfo);
     info->blocks = 0;
+    d->blocks = 0;
     info->components = d->cinfo.num_components;
     for (int c = 0; c < d->cinfo.num_components; ++c) {
         const jpeg_component_info* component = &d->cinfo.comp_info[c];
         const long long blocks =
             (long long)component->width_in_blocks * (long long)component->height_in_blocks;
         info->blocks += blocks;
+        d->blocks += blocks;
         info->component_id[c] = component->component_id;
         info->component_blocks[c] = blocks;
     }
@@ -345,8 +364,8 @@ static void bw_cmyk_to_bgra(unsigned char* row, JDIMENSION width, int inverted) 
     }
 }
 
-int bw_jpeg_read(bw_jpeg_decoder* d, const bw_jpeg_limits* limits, unsigned char* pixels,
-                 size_t stride, char* error, size_t error_size) {
+int bw_jpeg_start(bw_jpeg_decoder* d, const bw_jpeg_limits* limits, char* error,
+                  size_t error_size) {
     if (setjmp(d->err.jump)) {
         bw_copy_message(d->err.message, error, error_size);
         return -1;
@@ -356,6 +375,10 @@ int bw_jpeg_read(bw_jpeg_decoder* d, const bw_jpeg_limits* limits, unsigned char
     d->cinfo.mem->max_memory_to_use = limits->max_work_memory;
     d->err.max_work_memory = limits->max_work_memory;
     d->max_scans = limits->max_scans;
+    d->max_scan_passes = limits->max_scan_passes;
+    d->max_block_passes = (long long)limits->max_scan_passes * d->blocks;
+    d->block_passes = 0;
+    d->counted_scan = 0;
     d->progress.progress_monitor = bw_progress_monitor;
     d->cinfo.progress = &d->progress;
 
@@ -363,6 +386,15 @@ int bw_jpeg_read(bw_jpeg_decoder* d, const bw_jpeg_limits* limits, unsigned char
     if (d->cinfo.output_width != d->cinfo.image_width ||
         d->cinfo.output_height != d->cinfo.image_height || d->cinfo.output_components != 4)
         bw_fail(&d->err, "unexpected decoder output");
+    return 0;
+}
+
+int bw_jpeg_read(bw_jpeg_decoder* d, unsigned char* pixels, size_t stride, char* error,
+                 size_t error_size) {
+    if (setjmp(d->err.jump)) {
+        bw_copy_message(d->err.message, error, error_size);
+        return -1;
+    }
     while (d->cinfo.output_scanline < d->cinfo.output_height) {
         JSAMPROW rows[16];
         const JDIMENSION first = d->cinfo.output_scanline;

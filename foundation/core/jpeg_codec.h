@@ -38,6 +38,7 @@ typedef struct {
 
 typedef struct {
     int max_scans;        /* most scans a file may hold */
+    int max_scan_passes;  /* most blocks all scans together decode, in passes over the picture */
     long max_work_memory; /* libjpeg's own whole-picture buffers, in bytes */
 } bw_jpeg_limits;
 
@@ -46,12 +47,20 @@ typedef struct {
 bw_jpeg_decoder* bw_jpeg_open(int fd, long long file_size, bw_jpeg_info* info, char* error,
                               size_t error_size);
 
-/* Decodes the pixels as 4-byte B, G, R, 0xFF into `pixels` (`stride` bytes a
-   row, room for the whole picture). Returns 0 for a whole picture, 1 when the
-   data ended early or was damaged (the picture is shown as far as it
-   decodes), -1 on failure with the reason in `error`. */
-int bw_jpeg_read(bw_jpeg_decoder* decoder, const bw_jpeg_limits* limits, unsigned char* pixels,
-                 size_t stride, char* error, size_t error_size);
+/* Starts decoding within `limits`. A file of several scans is read to its
+   end here, into libjpeg's whole-picture buffers, before any pixel is asked
+   for: the scans and passes are counted as libjpeg reads them, and the
+   decode stops with -1 and the reason in `error` once either passes its
+   limit. Returns 0 when the pixels can be read. */
+int bw_jpeg_start(bw_jpeg_decoder* decoder, const bw_jpeg_limits* limits, char* error,
+                  size_t error_size);
+
+/* After bw_jpeg_start: decodes the pixels as 4-byte B, G, R, 0xFF into
+   `pixels` (`stride` bytes a row, room for the whole picture). Returns 0 for
+   a whole picture, 1 when the data ended early or was damaged (the picture is
+   shown as far as it decodes), -1 on failure with the reason in `error`. */
+int bw_jpeg_read(bw_jpeg_decoder* decoder, unsigned char* pixels, size_t stride, char* error,
+                 size_t error_size);
 
 void bw_jpeg_close(bw_jpeg_decoder* decoder);
 

@@ -18,6 +18,15 @@
 // - 512 MB of libjpeg's whole-picture buffers (2 bytes a coefficient, held
 //   for files of several scans): a 100-megapixel picture of four full-size
 //   components would need 800 MB, so the cap binds inside the size limits.
+// - A byte of coded data for every 128 pixels beyond the first 4 megapixels
+//   (JPEG of any coding, run-length BMP): arithmetic coding and run lengths
+//   describe a flat picture of any size in a few bytes, and progressive
+//   Huffman coding in one bit a block. Real photos hold far more: 182 JPEG
+//   photos of resistors hold a byte for every 1.7 to 40 pixels, the photo
+//   benchmark's 12 and 24 MP pictures one for every 3 to 5, and even a flat
+//   10000 x 10000 picture coded with libjpeg's standard Huffman tables (as
+//   the tests make one) one for every 64. Below 4 megapixels a picture costs
+//   at most some 50 MB, so any file may claim one.
 inline constexpr TPictureLimits kPhotoLimits{
     .MaxSide = 30000,
     .MaxPixels = 100'000'000,
@@ -25,6 +34,8 @@ inline constexpr TPictureLimits kPhotoLimits{
     .MaxScans = 100,
     .MaxScanPasses = 16,
     .MaxJpegWorkMemory = 512L << 20,
+    .SmallPicturePixels = 4'000'000,
+    .MaxPixelsPerCodedByte = 128,
 };
 
 // Throws TPictureFileError naming the file when it cannot be read.

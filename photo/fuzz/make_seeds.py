@@ -3,7 +3,10 @@
 seeds lack: BMP headers of OS/2, V4 and V5, top-down rows, run-length data
 with moves and odd literals; JPEG files with restart markers, arithmetic
 coding, and 4:1:1 and 4:4:0 sampling (through cjpeg, Debian's
-libjpeg-turbo-progs). Small pictures keep each fuzzing run quick.
+libjpeg-turbo-progs); a progressive file with an empty comment (a marker of
+length 0) after its first scan, and an arithmetic-coded file claiming a
+larger picture than its data holds. Small pictures keep each fuzzing run
+quick.
 
 Usage: photo/fuzz/make_seeds.py [FOLDER]   (default: photo/fuzz/seeds)
 """
@@ -88,6 +91,39 @@ JPEGS = {
 }
 
 
+def first_scan_end(jpeg):
+    """The offset of the first marker after the first scan's coded data."""
+    i = jpeg.index(b"\xff\xda")
+    i += 2 + struct.unpack(">H", jpeg[i + 2:i + 4])[0]
+    while not (jpeg[i] == 0xFF and jpeg[i + 1] not in (0x00, 0xFF) and
+               not 0xD0 <= jpeg[i + 1] <= 0xD7):
+        i += 1
+    return i
+
+
+def with_size(jpeg, width, height):
+    """The file claiming another size in its frame header (any coding)."""
+    i = 2
+    while not (jpeg[i] == 0xFF and jpeg[i + 1] & 0xF0 == 0xC0 and
+               jpeg[i + 1] not in (0xC4, 0xC8, 0xCC)):
+        i += 2 + struct.unpack(">H", jpeg[i + 2:i + 4])[0]
+    return jpeg[:i + 5] + struct.pack(">HH", height, width) + jpeg[i + 9:]
+
+
+def derived(folder):
+    """Seeds made from cjpeg's files."""
+    def read(name):
+        with open(os.path.join(folder, name), "rb") as f:
+            return f.read()
+    progressive = read("progressive.jpg")
+    end = first_scan_end(progressive)
+    out = {"empty-comment.jpg": progressive[:end] + b"\xff\xfe\x00\x00" + progressive[end:]}
+    # 2000 x 1500 from a few hundred bytes: loads with the page's limits, and
+    # sits at the fuzzer's bound of what a file must hold.
+    out["arithmetic-claim.jpg"] = with_size(read("arithmetic.jpg"), 2000, 1500)
+    return out
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "seeds")
     for name, data in seeds().items():
@@ -101,6 +137,9 @@ def main():
         for name, options in JPEGS.items():
             subprocess.run(["cjpeg", "-quality", "90", *options, "-outfile",
                             os.path.join(folder, name), ppm.name], check=True)
+    for name, data in derived(folder).items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,7 @@ struct InputFile {
 constexpr TPictureLimits kLimits = [] {
     TPictureLimits limits = kPhotoLimits;
     limits.MaxPixels = 4'000'000;
+    limits.SmallPicturePixels = 250'000; // so that what a file must hold is checked too
     limits.MaxJpegWorkMemory = 32L << 20;
     return limits;
 }();

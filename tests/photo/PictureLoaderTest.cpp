@@ -1,5 +1,6 @@
 #include "photo/core/PictureLoader.h"
 #include "PictureFixtures.h"
+#include "foundation/core/jpeg_codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
@@ -236,10 +238,29 @@ qsizetype ScanDataStart(const QByteArray& jpeg) {
     return sos + 2 + (uchar(jpeg[sos + 2]) << 8 | uchar(jpeg[sos + 3]));
 }
 
+// The same JPEG claiming another size in its frame header, of any coding.
 QByteArray WithJpegSize(QByteArray jpeg, int width, int height) {
-    const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("FFC0"));
-    qToBigEndian(quint16(height), jpeg.data() + sof + 5);
-    qToBigEndian(quint16(width), jpeg.data() + sof + 7);
+    for (qsizetype i = 0; i + 9 < jpeg.size(); ++i) {
+        const uchar code = uchar(jpeg[i + 1]);
+        if (uchar(jpeg[i]) == 0xFF && (code & 0xF0) == 0xC0 && code != 0xC4 && code != 0xC8 &&
+            code != 0xCC) {
+            qToBigEndian(quint16(height), jpeg.data() + i + 5);
+            qToBigEndian(quint16(width), jpeg.data() + i + 7);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// The JPEG with `bytes` put where its first scan's coded data ends.
+QByteArray AfterFirstScan(QByteArray jpeg, const QByteArray& bytes) {
+    for (qsizetype i = ScanDataStart(jpeg); i + 1 < jpeg.size(); ++i) {
+        const uchar next = uchar(jpeg[i + 1]);
+        if (uchar(jpeg[i]) == 0xFF && next != 0x00 && next != 0xFF && (next < 0xD0 || next > 0xD7))
+            return jpeg.insert(i, bytes);
+    }
+    ADD_FAILURE() << "no marker after the first scan";
     return jpeg;
 }
 
@@ -278,6 +299,12 @@ TEST_F(Loader, RefusesWithAMessageNamingTheFile) {
         {"scans.jpg", JpegFile(QuadrantPicture(16, 16), bw_fixture_rgb, 2), "more than 100 scans"},
         // 64 scans of one component: 64 passes over the picture.
         {"passes.jpg", JpegFile(QuadrantPicture(16, 16), bw_fixture_gray, 2),
+         "pass over the picture 64.0 times"},
+        // The same behind an empty comment (a marker of length 0), which
+        // libjpeg reads past.
+        {"hidden-passes.jpg",
+         AfterFirstScan(JpegFile(QuadrantPicture(16, 16), bw_fixture_gray, 2),
+                        QByteArray::fromHex("FFFE0000")),
          "pass over the picture 64.0 times"},
         {"photo.png", jpeg, "only .jpg, .jpeg and .bmp"},
     };
@@ -340,7 +367,8 @@ TEST_F(Loader, JpegTooSmallForItsPictureIsRefused) {
         EXPECT_TRUE(message.contains("too small for its picture")) << message.toStdString();
     }
 
-    // Arithmetic coding has no such bound: a flat picture codes in a few bytes.
+    // Arithmetic coding has no such bound: a flat picture codes in a few
+    // bytes, and loads while it is small.
     const QByteArray arithmetic =
         FlatJpeg(2000, 1600, blue, bw_fixture_rgb, JpegCoding{.arithmetic = 1});
     EXPECT_LT(arithmetic.size() - ScanDataStart(arithmetic), 100);
@@ -361,6 +389,106 @@ TEST_F(Loader, JpegTooSmallForItsPictureIsRefused) {
     qToBigEndian(quint16(10000), bomb.data() + sof + 5);
     qToBigEndian(quint16(10000), bomb.data() + sof + 7);
     EXPECT_TRUE(Refusal(Write("bomb.jpg", bomb)).contains("too small for its picture"));
+}
+
+// The decoder itself holds libjpeg to the scan limits, counting the scans
+// libjpeg reads, whatever the count made before decoding saw.
+TEST_F(Loader, TheDecoderStopsAtTheScansLibjpegReads) {
+    // 64 scans of one component behind an empty comment: 64 passes.
+    const QString path =
+        Write("passes.jpg", AfterFirstScan(JpegFile(QuadrantPicture(16, 16), bw_fixture_gray, 2),
+                                           QByteArray::fromHex("FFFE0000")));
+    struct Case {
+        bw_jpeg_limits limits;
+        const char* refusal; // nullptr: decodes
+    };
+    const Case cases[] = {
+        {{100, 16, 64L << 20}, "pass over the picture more than the 16 times"},
+        {{10, 100, 64L << 20}, "more than 10 scans"},
+        {{64, 64, 64L << 20}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limits.max_scans);
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        bw_jpeg_info info{};
+        char error[512] = {};
+        bw_jpeg_decoder* decoder = bw_jpeg_open(fd, QFileInfo(path).size(), &info, error, 512);
+        ASSERT_NE(decoder, nullptr) << error;
+        int status = bw_jpeg_start(decoder, &c.limits, error, sizeof error);
+        std::vector<unsigned char> pixels(16 * 16 * 4);
+        if (status == 0) status = bw_jpeg_read(decoder, pixels.data(), 16 * 4, error, sizeof error);
+        bw_jpeg_close(decoder);
+        close(fd);
+        if (c.refusal) {
+            EXPECT_EQ(status, -1);
+            EXPECT_TRUE(std::strstr(error, c.refusal)) << error;
+        } else {
+            EXPECT_EQ(status, 0) << error;
+            EXPECT_TRUE(Near(qRgba(pixels[2], pixels[1], pixels[0], pixels[3]),
+                             Grey(QuadrantColor(0, 0, 16, 16)), 8));
+        }
+    }
+}
+
+// Codings that describe a flat picture in a few bytes (arithmetic JPEG,
+// run lengths in BMP) may claim no more than a real photo of the file's size
+// holds; small pictures load however little data they have, and so do
+// photo-like ones of any coding.
+TEST_F(Loader, ClaimsFarBeyondWhatTheFileHoldsAreRefused) {
+    const QRgb black = qRgb(0, 0, 0);
+    const QByteArray rle8 = RleBmp(4, 2, 8, {black}, QByteArray::fromHex("04000000 0001"));
+    const QByteArray rle4 = RleBmp(4, 2, 4, {black}, QByteArray::fromHex("04000000 0001"));
+    const QImage small = QuadrantPicture(16, 16);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case hostile[] = {
+        {"rle8.bmp", WithHeaderField(WithHeaderField(rle8, 18, 10000), 22, 10000)},
+        {"rle4.bmp", WithHeaderField(WithHeaderField(rle4, 18, 20000), 22, 4000)},
+        {"arithmetic.jpg",
+         WithJpegSize(JpegFile(small, bw_fixture_rgb, JpegCoding{.arithmetic = 1}), 10000, 10000)},
+        {"arithmetic-progressive-444.jpg",
+         WithJpegSize(
+             JpegFile(small, bw_fixture_rgb,
+                      JpegCoding{.progressive = 1, .arithmetic = 1, .hSamp = 1, .vSamp = 1}),
+             9000, 9000)},
+    };
+    for (const Case& c : hostile) {
+        SCOPED_TRACE(c.name);
+        const QString message = Refusal(Write(c.name, c.bytes));
+        EXPECT_TRUE(message.contains("too small for its picture")) << message.toStdString();
+    }
+
+    // Run lengths of 255 pixels, 2550 pixels a row: 22 bytes a row, 116
+    // pixels a byte. Claiming 300 rows more than the data has (left black)
+    // makes it 133 pixels a byte.
+    QByteArray rows;
+    for (int y = 0; y < 2000; ++y)
+        rows += QByteArray::fromHex("FF01").repeated(10) + QByteArray::fromHex("0000");
+    rows += QByteArray::fromHex("0001");
+    const QRgb red = qRgb(200, 0, 0);
+    const QByteArray runs =
+        WithHeaderField(WithHeaderField(RleBmp(2, 1, 8, {black, red}, rows), 18, 2550), 22, 2000);
+    const TLoadedPicture loaded = LoadPictureFile(Write("runs.bmp", runs));
+    EXPECT_EQ(loaded.Image.pixel(2549, 1999), red);
+    const QString message = Refusal(Write("runs.bmp", WithHeaderField(runs, 22, 2300)));
+    EXPECT_TRUE(message.contains("too small for its picture")) << message.toStdString();
+
+    // A photo-like picture of 4.4 megapixels, arithmetic-coded, loads.
+    QImage photo(2200, 2000, QImage::Format_RGB32);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 29);
+            photo.setPixel(x, y, qRgb(x / 11 + grain, y / 9 + grain, 120 + grain));
+        }
+    const TLoadedPicture arithmetic = LoadPictureFile(
+        Write("photo.jpg", JpegFile(photo, bw_fixture_rgb, JpegCoding{.arithmetic = 1})));
+    EXPECT_FALSE(arithmetic.Partial);
+    EXPECT_TRUE(Near(arithmetic.Image.pixel(2199, 1999), photo.pixel(2199, 1999), 20));
 }
 
 // Loads `path` while another thread cuts the file short as soon as the
