@@ -7,8 +7,9 @@
 
 namespace BandwiseCli {
 
-const char* const kShortUsage = "Usage: bandwise-cli [--json] bands|smd|value|total|combine|"
-                                "divider|name|photo ARGUMENTS...\nTry 'bandwise-cli --help' for more.\n";
+const char* const kShortUsage =
+    "Usage: bandwise-cli [--json] bands|smd|value|total|combine|"
+    "divider|name|photo ARGUMENTS...\nTry 'bandwise-cli --help' for more.\n";
 
 const char* const kHelp = R"(Usage: bandwise-cli [--json] COMMAND ARGUMENTS...
 Reads resistor markings in the terminal, with the rules of the Bandwise window.
