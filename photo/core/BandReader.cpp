@@ -785,7 +785,9 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         --last;
     if (last - first < 8) return result;
 
-    constexpr std::array<double, 5> kThresholds{9, 13, 18, 25, 34};
+    // The lowest cut catches a gold band on a tan body, whose metal throws
+    // back the light and stands only a few units off the body.
+    constexpr std::array<double, 6> kThresholds{6.5, 9, 13, 18, 25, 34};
     std::vector<std::vector<Segment>> segmentations;
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
