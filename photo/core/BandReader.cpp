@@ -551,8 +551,14 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         runs[r].end = best;
     }
     std::vector<Segment> out;
+    // A faint mark right at an end of the body is the shaded cap or the lead
+    // showing through; a band there stands out clearly.
+    const int endMargin = std::max(2, static_cast<int>(std::lround(0.05 * len)));
     for (Segment& s : cut) {
         if (s.end - s.begin < minWidth) continue;
+        if ((s.begin - first < endMargin || last - s.end < endMargin) &&
+            *std::max_element(contrast.begin() + s.begin, contrast.begin() + s.end) < 14)
+            continue;
         // The middle of the band: its edges blend into the body.
         const int w = s.end - s.begin;
         const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
