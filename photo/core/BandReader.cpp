@@ -76,7 +76,7 @@ struct PaintEntry {
     Srgb8 srgb;
 };
 constexpr std::array<PaintEntry, 12> kPaints{{
-    {bcBlack, Srgb8{35, 35, 35}},
+    {bcBlack, Srgb8{55, 55, 55}}, // black paint shines: it never looks deep black
     {bcBrown, Srgb8{120, 62, 38}},
     {bcRed, Srgb8{200, 38, 38}},
     {bcOrange, Srgb8{235, 120, 35}},
