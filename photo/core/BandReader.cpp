@@ -177,6 +177,22 @@ Lab Background(const Small& s) {
     return {best->second.second.L / n, best->second.second.a / n, best->second.second.b / n};
 }
 
+// The picture itself as the body, along its longer side: a tight crop.
+TBody WholeFrame(const QImage& img) {
+    TBody body;
+    const double w = img.width(), h = img.height();
+    if (w >= h) {
+        body.From = {0, h / 2};
+        body.To = {w - 1, h / 2};
+        body.HalfWidth = h / 2;
+    } else {
+        body.From = {w / 2, 0};
+        body.To = {w / 2, h - 1};
+        body.HalfWidth = w / 2;
+    }
+    return body;
+}
+
 std::optional<TBody> FindBody(const QImage& img) {
     const Small s = Downscale(img);
     const Lab bg = Background(s);
@@ -307,21 +323,6 @@ std::optional<TBody> FindBody(const QImage& img) {
                        (part.maxY >= s.h - 1 - r);
     }
 
-    const auto wholeFrame = [&] {
-        TBody body;
-        const double w = img.width(), h = img.height();
-        if (w >= h) {
-            body.From = {0, h / 2};
-            body.To = {w - 1, h / 2};
-            body.HalfWidth = h / 2;
-        } else {
-            body.From = {w / 2, 0};
-            body.To = {w / 2, h - 1};
-            body.HalfWidth = w / 2;
-        }
-        return body;
-    };
-
     // The body: the largest part clear of the picture's edges (panel edges,
     // fabric and shadows run off it), long parts before round ones (glare).
     const Part* best = nullptr;
@@ -343,7 +344,7 @@ std::optional<TBody> FindBody(const QImage& img) {
     }
     // Nothing stands out clear of the edges: a tight crop of the body itself,
     // or an empty picture; the profile decides which.
-    if (!best) return wholeFrame();
+    if (!best) return WholeFrame(img);
 
     // Axis by the part's second moments.
     double cx = 0, cy = 0;
@@ -664,6 +665,8 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
     }
 }
 
+TBandReadResult ReadAlong(const QImage& img, const TBody& axis);
+
 } // namespace
 
 // What is plausible of a complete reading, as a log weight: digits and
@@ -736,21 +739,33 @@ TBandReading DescribeReading(const std::vector<TBandColor>& colors) {
 }
 
 TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
-    TBandReadResult result;
-    if (source.isNull() || source.width() < 4 || source.height() < 4) return result;
+    if (source.isNull() || source.width() < 4 || source.height() < 4) return {};
     const QImage img =
         source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
             ? source
             : source.convertToFormat(QImage::Format_RGB32);
-    std::optional<TBody> body;
     if (line) {
-        if (line->length() < 4) return result;
+        if (line->length() < 4) return {};
         // A body is about a third as wide as it is long.
-        body = TBody{line->p1(), line->p2(), 0.15 * line->length()};
-    } else {
-        body = FindBody(img);
+        return ReadAlong(img, TBody{line->p1(), line->p2(), 0.15 * line->length()});
     }
-    if (!body) return result;
+    const std::optional<TBody> body = FindBody(img);
+    TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
+    // What stood out may be only a lit patch of a body that fills the frame;
+    // then the frame itself is the body.
+    if (result.Readings.empty()) {
+        TBandReadResult whole = ReadAlong(img, WholeFrame(img));
+        if (!whole.Readings.empty() || !result.BodyFound) result = std::move(whole);
+    }
+    return result;
+}
+
+namespace {
+
+// Reads the bands along a body's axis.
+TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
+    TBandReadResult result;
+    const TBody* body = &axis;
 
     std::vector<Sample> profile = Profile(img, *body);
     for (Sample& s : profile)
@@ -892,3 +907,5 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     }
     return result;
 }
+
+} // namespace

@@ -144,6 +144,24 @@ TEST(BandReader, ReadsNothingWithoutAResistor) {
     EXPECT_TRUE(ReadBands(grey, QLineF(10, 10, 10, 10)).Readings.empty());
 }
 
+// A close-up whose body fills the frame, its glare streak the only thing that
+// stands apart from the rest, is read across the whole frame.
+TEST(BandReader, TightCropOfTheBody) {
+    TSyntheticScene scene = Scene({bcRed, bcViolet, bcOrange, bcGold});
+    scene.Width = 800;
+    scene.Height = 400;
+    scene.BodyLength = 600;
+    scene.Glare = true;
+    const double radius = 0.18 * scene.BodyLength;
+    const QImage crop =
+        RenderResistor(scene).copy(QRectF(400 - 0.45 * scene.BodyLength, 200 - 0.8 * radius,
+                                          0.9 * scene.BodyLength, 1.6 * radius)
+                                       .toRect());
+    const TBandReadResult r = ReadBands(crop);
+    ASSERT_FALSE(r.Readings.empty());
+    EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+}
+
 // A line drawn past the body's ends, onto the leads, reads the body alone.
 TEST(BandReader, LineOntoTheLeads) {
     const TSyntheticScene scene = Scene(k4k7);
