@@ -806,9 +806,9 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
         --last;
     if (last - first < 8) return result;
 
-    // The lowest cut catches a gold band on a tan body, whose metal throws
+    // The lowest cuts catch a gold band on a tan body, whose metal throws
     // back the light and stands only a few units off the body.
-    constexpr std::array<double, 6> kThresholds{6.5, 9, 13, 18, 25, 34};
+    constexpr std::array<double, 7> kThresholds{5, 6.5, 9, 13, 18, 25, 34};
     std::vector<std::vector<Segment>> segmentations;
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
