@@ -808,7 +808,7 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
 
     // The lowest cuts catch a gold band on a tan body, whose metal throws
     // back the light and stands only a few units off the body.
-    constexpr std::array<double, 7> kThresholds{5, 6.5, 9, 13, 18, 25, 34};
+    constexpr std::array<double, 8> kThresholds{4, 5, 6.5, 9, 13, 18, 25, 34};
     std::vector<std::vector<Segment>> segmentations;
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
