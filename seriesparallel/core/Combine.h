@@ -10,7 +10,9 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -59,7 +61,9 @@ TStockList ReadStockList(const QString& text);
 inline constexpr size_t kMaxFinderValues = 2500;
 
 // The values (sorted, unique, positive) and, built on first use, every
-// two-part network of them sorted by total.
+// two-part network of them sorted by total. The totals sit in one plain array
+// of doubles, apart from the parts that make them, so that the searches walk
+// contiguous memory.
 class TPartTable {
   public:
     struct TPair {
@@ -71,27 +75,34 @@ class TPartTable {
     // kMaxFinderValues, or when one is not a positive finite number.
     explicit TPartTable(std::vector<double> values);
     const std::vector<double>& Values() const { return values; }
-    // Safe to call from several threads; the first call builds the table.
-    const std::vector<TPair>& Pairs() const;
-    // The first pair whose total is not below `ohms` (Pairs().size() if none),
+    // The pairs' totals, ascending. Safe to call from several threads; the
+    // first call builds the table.
+    const std::vector<double>& Totals() const;
+    size_t PairCount() const { return Totals().size(); }
+    TPair Pair(size_t i) const;
+    // The first pair whose total is not below `ohms` (PairCount() if none),
     // found through an index of the totals' leading bits.
     size_t FirstPairFrom(double ohms) const;
     size_t PairBytes() const {
-        return pairs.capacity() * sizeof(TPair) + buckets.capacity() * sizeof(std::uint32_t);
+        return totals.capacity() * sizeof(double) + makers.capacity() * sizeof(std::uint32_t) +
+               buckets.capacity() * sizeof(std::uint32_t);
     }
 
   private:
     void Build() const;
     std::vector<double> values;
     mutable std::once_flag built;
-    mutable std::vector<TPair> pairs;
+    mutable std::vector<double> totals;
+    // A | B << kMakerShift | parallel << 2 kMakerShift, for each total.
+    mutable std::vector<std::uint32_t> makers;
     // Where the totals of each bucket start: a bucket holds the totals whose
-    // bit patterns (monotone for positive doubles) agree above kBucketShift.
+    // bit patterns (monotone for positive doubles) agree above a shift.
     mutable std::vector<std::uint32_t> buckets;
     mutable std::uint64_t firstKey = 0;
 };
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair);
+TNetwork PairNetwork(const TPartTable& table, size_t pair);
 
 struct TCombination {
     TNetwork Network; // canonical
@@ -128,14 +139,17 @@ class TBestList {
   public:
     TBestList(const TFindRequest& request) : request(request) {}
     // Whether a network of this (approximate) total may still enter the list.
-    bool Admits(double ohms) const;
+    bool Admits(double ohms) const { return std::abs(ohms - request.Target) <= reach; }
     // How far from the target a total may still lie (infinite until full).
-    double Reach() const;
+    double Reach() const { return reach; }
     void Offer(const TNetwork& network);
     std::vector<TCombination> Take() { return std::move(best); }
 
   private:
     TFindRequest request;
     std::vector<TCombination> best;
-    double bound = -1; // the worst error kept once the list is full
+    // The worst error kept once the list is full, with a slack for the tie
+    // quantum and the last bits in which a quick total may differ from the
+    // canonical one.
+    double reach = std::numeric_limits<double>::infinity();
 };
