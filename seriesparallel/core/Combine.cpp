@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -22,9 +23,10 @@ double PowerOfTen(int exponent) {
     return p;
 }
 
-// Relative errors closer than this are a tie, so that one network written two
-// ways, or two networks of one total, rank by their parts.
-constexpr double kErrorQuantum = 1e-12;
+// How many look-ups into the pairs are under way at once.
+constexpr size_t kLookAhead = 8;
+
+constexpr double kErrorQuantum = kTieQuantum;
 
 double ErrorRank(double ohms, double target) {
     return std::nearbyint(std::abs(ohms - target) / target / kErrorQuantum);
@@ -61,6 +63,12 @@ template <class F> size_t BoundaryBelow(size_t lo, size_t from, double target, c
         step *= 2;
     }
     return Boundary(lo, hi, target, f);
+}
+
+// How many different values among four value indices.
+int DistinctOf(std::array<int, 4> all) {
+    std::sort(all.begin(), all.end());
+    return static_cast<int>(std::unique(all.begin(), all.end()) - all.begin());
 }
 
 // Offers the indices of [lo, hi) around the boundary, outward on both sides
@@ -249,6 +257,11 @@ size_t TPartTable::FirstPairFrom(double ohms) const {
         std::lower_bound(t.begin() + buckets[k], t.begin() + buckets[k + 1], ohms) - t.begin());
 }
 
+void TPartTable::Prefetch(double ohms) const {
+    if (!(ohms > totals.front()) || !(ohms <= totals.back())) return;
+    __builtin_prefetch(totals.data() + buckets[BucketKey(ohms) - firstKey]);
+}
+
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {
     return TNetwork::Join(pair.Parallel ? TNetwork::Parallel : TNetwork::Series,
                           TNetwork::Single(table.Values()[pair.A]),
@@ -369,6 +382,11 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
             if (f(i) > target && !best.Admits(f(i))) break;
             boundary = BoundaryBelow(i, std::max(boundary, i), target, f);
             ScanAround(i, m, boundary, f, best, [&](size_t j) {
+                const auto distinct = [&] {
+                    const TPartTable::TPair x = table.Pair(i), y = table.Pair(j);
+                    return DistinctOf({x.A, x.B, y.A, y.B});
+                };
+                if (best.SurelyBeaten(f(j), 4, distinct)) return;
                 best.Offer(N::Join(kind, PairNetwork(table, i), PairNetwork(table, j)));
             });
         }
@@ -405,6 +423,11 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
                     std::upper_bound(v.begin(), v.end(), needed(target + reach) * (1 + 1e-12)) -
                     v.begin());
             const double x = needed(target);
+            // The pair that makes x with b.
+            const auto pairFor = [&](double vb) {
+                if (inner == N::Series) return x - vb;
+                return vb > x ? vb * x / (vb - x) : std::numeric_limits<double>::infinity();
+            };
             for (size_t b = first; b < last; ++b) {
                 const double vb = v[b];
                 const auto f = [&](size_t i) {
@@ -414,18 +437,22 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
                 const double lowest = f(0), highest = f(m - 1);
                 if (lowest > target && !best.Admits(lowest)) break; // b only grows
                 if (highest < target && !best.Admits(highest)) continue;
-                // The pair that makes x with b, then the exact boundary near it.
-                double need = 0;
-                if (inner == N::Series)
-                    need = x - vb;
-                else
-                    need = vb > x ? vb * x / (vb - x) : std::numeric_limits<double>::infinity();
+                // The pair that makes x with b, then the exact boundary near it;
+                // the look-up a few values of b ahead is fetched meanwhile, as
+                // each one costs a trip to memory.
+                if (b + kLookAhead < last) table.Prefetch(pairFor(v[b + kLookAhead]));
+                const double need = pairFor(vb);
                 size_t at = !(need > 0) ? 0 : std::isinf(need) ? m : table.FirstPairFrom(need);
                 while (at > 0 && f(at - 1) >= target)
                     --at;
                 while (at < m && f(at) < target)
                     ++at;
                 ScanAround(0, m, at, f, best, [&](size_t i) {
+                    const auto distinct = [&] {
+                        const TPartTable::TPair y = table.Pair(i);
+                        return DistinctOf({static_cast<int>(a), static_cast<int>(b), y.A, y.B});
+                    };
+                    if (best.SurelyBeaten(f(i), 4, distinct)) return;
                     best.Offer(N::Join(outer, N::Single(va),
                                        N::Join(inner, N::Single(vb), PairNetwork(table, i))));
                 });

@@ -83,6 +83,9 @@ class TPartTable {
     // The first pair whose total is not below `ohms` (PairCount() if none),
     // found through an index of the totals' leading bits.
     size_t FirstPairFrom(double ohms) const;
+    // Asks the processor to fetch where FirstPairFrom(ohms) will look, so that
+    // a later look-up finds its totals in the cache.
+    void Prefetch(double ohms) const;
     size_t PairBytes() const {
         return totals.capacity() * sizeof(double) + makers.capacity() * sizeof(std::uint32_t) +
                buckets.capacity() * sizeof(std::uint32_t);
@@ -124,6 +127,10 @@ struct TFindRequest {
 // The result for one canonical network.
 TCombination MakeCombination(TNetwork canonical, const TFindRequest& request);
 
+// Relative errors closer than this are a tie, so that one network written two
+// ways, or two networks of one total, rank by their parts.
+inline constexpr double kTieQuantum = 1e-12;
+
 // The ranking: smaller absolute error (to a part in 10^12 of the target), then
 // fewer parts, then fewer distinct values, then the networks' own order.
 bool RanksBefore(const TCombination& a, const TCombination& b, double target);
@@ -142,6 +149,24 @@ class TBestList {
     bool Admits(double ohms) const { return std::abs(ohms - request.Target) <= reach; }
     // How far from the target a total may still lie (infinite until full).
     double Reach() const { return reach; }
+    // Whether a network of this quick total, part count and number of
+    // distinct values (asked only when it matters) surely ranks no better than
+    // the worst one kept, so that it need not be built: near a round target
+    // many networks tie. A quick total may differ from the canonical one in
+    // its last bits, so whatever lies that close to an edge is no sure thing.
+    template <class D> bool SurelyBeaten(double ohms, int parts, const D& distinct) const {
+        if (best.size() < static_cast<size_t>(request.Top)) return false;
+        const TCombination& worst = best.back();
+        const double e = std::abs(ohms - request.Target) / request.Target / kTieQuantum;
+        if (std::abs(e - std::floor(e) - 0.5) < 1e-6 + e * 1e-13) return false;
+        const double rank = std::nearbyint(e),
+                     worstRank = std::nearbyint(std::abs(worst.Ohms - request.Target) /
+                                                request.Target / kTieQuantum);
+        if (rank != worstRank) return rank > worstRank;
+        if (parts != worst.Parts) return parts > worst.Parts;
+        const int d = distinct();
+        return d > worst.DistinctValues;
+    }
     void Offer(const TNetwork& network);
     std::vector<TCombination> Take() { return std::move(best); }
 
