@@ -86,6 +86,16 @@ TEST(Finder, DividersMatchTheExhaustiveSearch) {
         EXPECT_EQ(Formulas(FindDividers(table, request)),
                   Formulas(Exhaustive::Dividers(values, request)));
     }
+
+    // Octaves: 1 / (2 ‖ 2) and (2 ‖ 2) / 1 tie in every respect with larger
+    // dividers found before them, so only the total orders them.
+    const std::vector<double> octaves{1, 2, 4, 8};
+    TDividerRequest request;
+    request.Ratio = 0.5;
+    request.PartsPerLeg = 2;
+    request.Top = 6;
+    EXPECT_EQ(Formulas(FindDividers(TPartTable(octaves), request)),
+              Formulas(Exhaustive::Dividers(octaves, request)));
 }
 
 TEST(Finder, SeriesValuesAreTheStandardTablesOverTheRange) {
