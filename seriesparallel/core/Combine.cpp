@@ -11,7 +11,10 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -184,11 +187,25 @@ std::uint64_t BucketKey(double positive) {
 constexpr unsigned kMakerShift = 12;
 static_assert(kMaxFinderValues <= (1u << kMakerShift), "a value index must fit its field");
 
+// Storage for the table, left unfilled: its first write is its only one.
+// Tens of megabytes touched page by page cost more in faults than in
+// writing, so the block asks for huge pages.
+void* BigBlock(size_t bytes) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, bytes);
+    if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
 } // namespace
 
-const std::vector<double>& TPartTable::Totals() const {
+std::span<const double> TPartTable::Totals() const {
     std::call_once(built, [this] { Build(); });
-    return totals;
+    return {totals.get(), count};
 }
 
 TPartTable::TPair TPartTable::Pair(size_t i) const {
@@ -203,15 +220,19 @@ void TPartTable::Build() const {
     // A counting sort by the totals' leading bits, then each small bucket
     // sorted: no comparison sort over the whole table.
     const size_t n = values.size();
+    // Pairs come in the order of the value they lie next to: those whose
+    // larger part is value k in series (between v[k] and 2 v[k]), and those
+    // whose smaller part is value k in parallel (between v[k] / 2 and v[k]).
+    // So the totals arrive nearly sorted and the scatter below stays within
+    // a few cache-resident buckets.
     const auto each = [&](const auto& visit) {
-        for (size_t a = 0; a < n; ++a) {
-            const double va = values[a];
-            for (size_t b = a; b < n; ++b) {
-                const double vb = values[b];
-                const auto maker = static_cast<std::uint32_t>(a | b << kMakerShift);
-                visit(va + vb, maker);
-                visit(Parallel(va, vb), maker | 1u << (2 * kMakerShift));
-            }
+        for (size_t k = 0; k < n; ++k) {
+            const double vk = values[k];
+            for (size_t a = 0; a <= k; ++a)
+                visit(values[a] + vk, static_cast<std::uint32_t>(a | k << kMakerShift));
+            for (size_t b = k; b < n; ++b)
+                visit(Parallel(vk, values[b]),
+                      static_cast<std::uint32_t>(k | b << kMakerShift | 1u << (2 * kMakerShift)));
         }
     };
     // The smallest total is the smallest value with itself in parallel, the
@@ -222,8 +243,9 @@ void TPartTable::Build() const {
     each([&](double ohms, std::uint32_t) { ++buckets[BucketKey(ohms) - firstKey + 1]; });
     for (size_t k = 1; k < buckets.size(); ++k)
         buckets[k] += buckets[k - 1];
-    totals.resize(n * (n + 1));
-    makers.resize(n * (n + 1));
+    count = n * (n + 1);
+    totals.reset(static_cast<double*>(BigBlock(count * sizeof(double))));
+    makers.reset(static_cast<std::uint32_t*>(BigBlock(count * sizeof(std::uint32_t))));
     {
         std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
         each([&](double ohms, std::uint32_t maker) {
@@ -249,7 +271,7 @@ void TPartTable::Build() const {
 }
 
 size_t TPartTable::FirstPairFrom(double ohms) const {
-    const std::vector<double>& t = Totals();
+    const std::span<const double> t = Totals();
     if (!(ohms > t.front())) return 0;
     if (ohms > t.back()) return t.size();
     const size_t k = BucketKey(ohms) - firstKey;
@@ -258,8 +280,8 @@ size_t TPartTable::FirstPairFrom(double ohms) const {
 }
 
 void TPartTable::Prefetch(double ohms) const {
-    if (!(ohms > totals.front()) || !(ohms <= totals.back())) return;
-    __builtin_prefetch(totals.data() + buckets[BucketKey(ohms) - firstKey]);
+    if (!(ohms > totals[0]) || !(ohms <= totals[count - 1])) return;
+    __builtin_prefetch(totals.get() + buckets[BucketKey(ohms) - firstKey]);
 }
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {
@@ -349,7 +371,7 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
     }
     if (request.MaxParts <= 2) return Cancelled(cancel) ? std::vector<TCombination>{} : best.Take();
 
-    const std::vector<double>& p = table.Totals();
+    const std::span<const double> p = table.Totals();
     const size_t m = p.size();
     if (Cancelled(cancel)) return {};
     // Three parts: one part in series or in parallel with any pair.

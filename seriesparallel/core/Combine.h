@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -77,7 +79,7 @@ class TPartTable {
     const std::vector<double>& Values() const { return values; }
     // The pairs' totals, ascending. Safe to call from several threads; the
     // first call builds the table.
-    const std::vector<double>& Totals() const;
+    std::span<const double> Totals() const;
     size_t PairCount() const { return Totals().size(); }
     TPair Pair(size_t i) const;
     // The first pair whose total is not below `ohms` (PairCount() if none),
@@ -87,7 +89,7 @@ class TPartTable {
     // a later look-up finds its totals in the cache.
     void Prefetch(double ohms) const;
     size_t PairBytes() const {
-        return totals.capacity() * sizeof(double) + makers.capacity() * sizeof(std::uint32_t) +
+        return count * (sizeof(double) + sizeof(std::uint32_t)) +
                buckets.capacity() * sizeof(std::uint32_t);
     }
 
@@ -95,9 +97,13 @@ class TPartTable {
     void Build() const;
     std::vector<double> values;
     mutable std::once_flag built;
-    mutable std::vector<double> totals;
+    struct TFree {
+        void operator()(void* block) const { std::free(block); }
+    };
+    mutable size_t count = 0;
+    mutable std::unique_ptr<double[], TFree> totals;
     // A | B << kMakerShift | parallel << 2 kMakerShift, for each total.
-    mutable std::vector<std::uint32_t> makers;
+    mutable std::unique_ptr<std::uint32_t[], TFree> makers;
     // Where the totals of each bucket start: a bucket holds the totals whose
     // bit patterns (monotone for positive doubles) agree above a shift.
     mutable std::vector<std::uint32_t> buckets;
