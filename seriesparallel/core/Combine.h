@@ -159,12 +159,13 @@ class TBestList {
     // distinct values (asked only when it matters) surely ranks no better than
     // the worst one kept, so that it need not be built: near a round target
     // many networks tie. A quick total may differ from the canonical one in
-    // its last bits, so whatever lies that close to an edge is no sure thing.
+    // its last bits (a few parts in 10^16), so an error within a hundredth of
+    // a quantum from a rounding edge is no sure thing.
     template <class D> bool SurelyBeaten(double ohms, int parts, const D& distinct) const {
         if (best.size() < static_cast<size_t>(request.Top)) return false;
         const TCombination& worst = best.back();
         const double e = std::abs(ohms - request.Target) / request.Target / kTieQuantum;
-        if (std::abs(e - std::floor(e) - 0.5) < 1e-6 + e * 1e-13) return false;
+        if (std::abs(e - std::floor(e) - 0.5) < 0.01 + e * 1e-13) return false;
         const double rank = std::nearbyint(e),
                      worstRank = std::nearbyint(std::abs(worst.Ohms - request.Target) /
                                                 request.Target / kTieQuantum);

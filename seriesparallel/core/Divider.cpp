@@ -26,13 +26,14 @@ class TBestDividers {
     // better than the worst one kept, so that its networks need not be built:
     // many dividers meet a round ratio exactly and differ only further down
     // the ranking. The quick figures may differ from the canonical ones in
-    // their last bits, so whatever lies that close to an edge is no sure thing.
+    // their last bits (a few parts in 10^16), so an error within a hundredth
+    // of a quantum from a rounding edge is no sure thing.
     bool SurelyBeaten(double ratio, int parts, int distinct, double total) const {
         if (best.size() < static_cast<size_t>(request.Top)) return false;
         const TDivider& worst = best.back();
         const double e = std::abs(ratio - request.Ratio) / request.Ratio / kErrorQuantum;
         const double rank = std::nearbyint(e), worstRank = ErrorRank(worst.Ratio, request.Ratio);
-        if (std::abs(std::abs(e - std::floor(e)) - 0.5) < 1e-6 + e * 1e-13) return false;
+        if (std::abs(std::abs(e - std::floor(e)) - 0.5) < 0.01 + e * 1e-13) return false;
         if (rank != worstRank) return rank > worstRank;
         if (parts != worst.Parts) return parts > worst.Parts;
         if (distinct != worst.DistinctValues) return distinct > worst.DistinctValues;
