@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
 
     // E192, 4 parts, top 20: the table first, then searches against it.
     const TPartTable e192(SeriesValues(TFinderSeries::E192));
-    const double build = Milliseconds([&] { e192.Pairs(); });
+    const double build = Milliseconds([&] { e192.Totals(); });
     std::printf("E192, 1 Ω to 10 MΩ: %zu values, table of %zu two-part networks: %.1f ms, %.1f MB "
                 "(goal 64 MB: %s)\n",
-                e192.Values().size(), e192.Pairs().size(), build, e192.PairBytes() / 1048576.0,
+                e192.Values().size(), e192.PairCount(), build, e192.PairBytes() / 1048576.0,
                 e192.PairBytes() <= 64u << 20 ? "met" : "MISSED");
     for (const double target : targets) {
         const TFindRequest request{target, 4, 20, 0.5};
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     for (const TFinderSeries series :
          {TFinderSeries::E24, TFinderSeries::E96, TFinderSeries::E192}) {
         const TPartTable table(SeriesValues(series));
-        table.Pairs();
+        table.Totals();
         TDividerRequest request;
         request.Ratio = 3.3 / 5;
         request.Vin = 5;

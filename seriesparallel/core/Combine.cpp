@@ -7,10 +7,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -22,9 +26,10 @@ double PowerOfTen(int exponent) {
     return p;
 }
 
-// Relative errors closer than this are a tie, so that one network written two
-// ways, or two networks of one total, rank by their parts.
-constexpr double kErrorQuantum = 1e-12;
+// How many look-ups into the pairs are under way at once.
+constexpr size_t kLookAhead = 8;
+
+constexpr double kErrorQuantum = kTieQuantum;
 
 double ErrorRank(double ohms, double target) {
     return std::nearbyint(std::abs(ohms - target) / target / kErrorQuantum);
@@ -61,6 +66,12 @@ template <class F> size_t BoundaryBelow(size_t lo, size_t from, double target, c
         step *= 2;
     }
     return Boundary(lo, hi, target, f);
+}
+
+// How many different values among four value indices.
+int DistinctOf(std::array<int, 4> all) {
+    std::sort(all.begin(), all.end());
+    return static_cast<int>(std::unique(all.begin(), all.end()) - all.begin());
 }
 
 // Offers the indices of [lo, hi) around the boundary, outward on both sides
@@ -173,56 +184,114 @@ std::uint64_t BucketKey(double positive) {
     return std::bit_cast<std::uint64_t>(positive) >> kBucketShift;
 }
 
+constexpr unsigned kMakerShift = 12;
+static_assert(kMaxFinderValues <= (1u << kMakerShift), "a value index must fit its field");
+
+// Storage for the table, left unfilled: its first write is its only one.
+// Tens of megabytes touched page by page cost more in faults than in
+// writing, so the block asks for huge pages.
+void* BigBlock(size_t bytes) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, bytes);
+    if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
 } // namespace
 
-const std::vector<TPartTable::TPair>& TPartTable::Pairs() const {
+std::span<const double> TPartTable::Totals() const {
     std::call_once(built, [this] { Build(); });
-    return pairs;
+    return {totals.get(), count};
+}
+
+TPartTable::TPair TPartTable::Pair(size_t i) const {
+    const std::uint32_t maker = makers[i];
+    constexpr std::uint32_t mask = (1u << kMakerShift) - 1;
+    return {totals[i], static_cast<std::uint16_t>(maker & mask),
+            static_cast<std::uint16_t>((maker >> kMakerShift) & mask),
+            (maker >> (2 * kMakerShift)) != 0};
 }
 
 void TPartTable::Build() const {
-    // A counting sort by bucket, then each small bucket sorted: no second
-    // copy of the table and no comparison sort over all of it.
+    // A counting sort by the totals' leading bits, then each small bucket
+    // sorted: no comparison sort over the whole table.
     const size_t n = values.size();
+    // Pairs come in the order of the value they lie next to: those whose
+    // larger part is value k in series (between v[k] and 2 v[k]), and those
+    // whose smaller part is value k in parallel (between v[k] / 2 and v[k]).
+    // So the totals arrive nearly sorted and the scatter below stays within
+    // a few cache-resident buckets.
     const auto each = [&](const auto& visit) {
-        for (size_t a = 0; a < n; ++a)
-            for (size_t b = a; b < n; ++b) {
-                const auto ia = static_cast<std::uint16_t>(a), ib = static_cast<std::uint16_t>(b);
-                visit(TPair{values[a] + values[b], ia, ib, false});
-                visit(TPair{Parallel(values[a], values[b]), ia, ib, true});
-            }
+        for (size_t k = 0; k < n; ++k) {
+            const double vk = values[k];
+            for (size_t a = 0; a <= k; ++a)
+                visit(values[a] + vk, static_cast<std::uint32_t>(a | k << kMakerShift));
+            for (size_t b = k; b < n; ++b)
+                visit(Parallel(vk, values[b]),
+                      static_cast<std::uint32_t>(k | b << kMakerShift | 1u << (2 * kMakerShift)));
+        }
     };
     // The smallest total is the smallest value with itself in parallel, the
     // largest the largest with itself in series.
     firstKey = BucketKey(Parallel(values.front(), values.front()));
     const std::uint64_t lastKey = BucketKey(values.back() + values.back());
     buckets.assign(lastKey - firstKey + 2, 0);
-    each([&](const TPair& p) { ++buckets[BucketKey(p.Ohms) - firstKey + 1]; });
+    each([&](double ohms, std::uint32_t) { ++buckets[BucketKey(ohms) - firstKey + 1]; });
     for (size_t k = 1; k < buckets.size(); ++k)
         buckets[k] += buckets[k - 1];
-    pairs.resize(n * (n + 1));
-    std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
-    each([&](const TPair& p) { pairs[next[BucketKey(p.Ohms) - firstKey]++] = p; });
-    const auto byOhms = [](const TPair& x, const TPair& y) { return x.Ohms < y.Ohms; };
-    for (size_t k = 0; k + 1 < buckets.size(); ++k)
-        std::sort(pairs.begin() + buckets[k], pairs.begin() + buckets[k + 1], byOhms);
+    count = n * (n + 1);
+    totals.reset(static_cast<double*>(BigBlock(count * sizeof(double))));
+    makers.reset(static_cast<std::uint32_t*>(BigBlock(count * sizeof(std::uint32_t))));
+    {
+        std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
+        each([&](double ohms, std::uint32_t maker) {
+            const std::uint32_t at = next[BucketKey(ohms) - firstKey]++;
+            totals[at] = ohms;
+            makers[at] = maker;
+        });
+    }
+    std::vector<std::pair<double, std::uint32_t>> bucket;
+    for (size_t k = 0; k + 1 < buckets.size(); ++k) {
+        const size_t first = buckets[k], last = buckets[k + 1];
+        if (last - first < 2) continue;
+        bucket.clear();
+        for (size_t i = first; i < last; ++i)
+            bucket.emplace_back(totals[i], makers[i]);
+        std::sort(bucket.begin(), bucket.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = first; i < last; ++i) {
+            totals[i] = bucket[i - first].first;
+            makers[i] = bucket[i - first].second;
+        }
+    }
 }
 
 size_t TPartTable::FirstPairFrom(double ohms) const {
-    const std::vector<TPair>& p = Pairs();
-    if (!(ohms > p.front().Ohms)) return 0;
-    if (ohms > p.back().Ohms) return p.size();
+    const std::span<const double> t = Totals();
+    if (!(ohms > t.front())) return 0;
+    if (ohms > t.back()) return t.size();
     const size_t k = BucketKey(ohms) - firstKey;
-    const auto first = p.begin() + buckets[k], last = p.begin() + buckets[k + 1];
     return static_cast<size_t>(
-        std::lower_bound(first, last, ohms, [](const TPair& x, double v) { return x.Ohms < v; }) -
-        p.begin());
+        std::lower_bound(t.begin() + buckets[k], t.begin() + buckets[k + 1], ohms) - t.begin());
+}
+
+void TPartTable::Prefetch(double ohms) const {
+    if (!(ohms > totals[0]) || !(ohms <= totals[count - 1])) return;
+    __builtin_prefetch(totals.get() + buckets[BucketKey(ohms) - firstKey]);
 }
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {
     return TNetwork::Join(pair.Parallel ? TNetwork::Parallel : TNetwork::Series,
                           TNetwork::Single(table.Values()[pair.A]),
                           TNetwork::Single(table.Values()[pair.B]));
+}
+
+TNetwork PairNetwork(const TPartTable& table, size_t pair) {
+    return PairNetwork(table, table.Pair(pair));
 }
 
 TCombination MakeCombination(TNetwork canonical, const TFindRequest& request) {
@@ -251,17 +320,6 @@ bool RanksBefore(const TCombination& a, const TCombination& b, double target) {
     return Compare(a.Network, b.Network) < 0;
 }
 
-bool TBestList::Admits(double ohms) const {
-    return std::abs(ohms - request.Target) <= Reach();
-}
-
-double TBestList::Reach() const {
-    if (bound < 0) return std::numeric_limits<double>::infinity();
-    // The slack covers the tie quantum and the last bits in which a quick
-    // total may differ from the canonical one.
-    return bound + request.Target * 10 * kErrorQuantum;
-}
-
 void TBestList::Offer(const TNetwork& network) {
     TCombination c = MakeCombination(Canonical(network), request);
     const double target = request.Target;
@@ -274,7 +332,8 @@ void TBestList::Offer(const TNetwork& network) {
         [&](const TCombination& x, const TCombination& y) { return RanksBefore(x, y, target); });
     best.insert(at, std::move(c));
     if (best.size() > top) best.pop_back();
-    if (best.size() == top) bound = std::abs(best.back().Ohms - target);
+    if (best.size() == top)
+        reach = std::abs(best.back().Ohms - target) + target * 10 * kErrorQuantum;
 }
 
 std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindRequest& request,
@@ -312,17 +371,18 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
     }
     if (request.MaxParts <= 2) return Cancelled(cancel) ? std::vector<TCombination>{} : best.Take();
 
-    const std::vector<TPartTable::TPair>& p = table.Pairs();
+    const std::span<const double> p = table.Totals();
     const size_t m = p.size();
     if (Cancelled(cancel)) return {};
     // Three parts: one part in series or in parallel with any pair.
     for (const N::TKind kind : {N::Series, N::Parallel}) {
         for (size_t c = 0; c < n; ++c) {
+            const double vc = v[c];
             const auto f = [&](size_t i) {
-                return kind == N::Series ? v[c] + p[i].Ohms : Parallel(v[c], p[i].Ohms);
+                return kind == N::Series ? vc + p[i] : Parallel(vc, p[i]);
             };
             ScanAround(0, m, Boundary(0, m, target, f), f, best, [&](size_t i) {
-                best.Offer(N::Join(kind, N::Single(v[c]), PairNetwork(table, p[i])));
+                best.Offer(N::Join(kind, N::Single(vc), PairNetwork(table, i)));
             });
         }
     }
@@ -332,16 +392,24 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
     // the matching j only falls, so its search starts from the last one.
     for (const N::TKind kind : {N::Series, N::Parallel}) {
         size_t boundary = m;
-        for (size_t i = 0; i < m; ++i) {
-            if ((i & 0xfff) == 0 && Cancelled(cancel)) return {};
-            const double x = p[i].Ohms;
+        // x ‖ y stays below x: the smaller pair must reach the target's
+        // admitted range on its own.
+        size_t i = kind == N::Series ? 0 : table.FirstPairFrom(target - best.Reach());
+        for (; i < m; ++i) {
+            if ((i & 0xffff) == 0 && Cancelled(cancel)) return {};
+            const double x = p[i];
             const auto f = [&](size_t j) {
-                return kind == N::Series ? x + p[j].Ohms : Parallel(x, p[j].Ohms);
+                return kind == N::Series ? x + p[j] : Parallel(x, p[j]);
             };
             if (f(i) > target && !best.Admits(f(i))) break;
             boundary = BoundaryBelow(i, std::max(boundary, i), target, f);
             ScanAround(i, m, boundary, f, best, [&](size_t j) {
-                best.Offer(N::Join(kind, PairNetwork(table, p[i]), PairNetwork(table, p[j])));
+                const auto distinct = [&] {
+                    const TPartTable::TPair x = table.Pair(i), y = table.Pair(j);
+                    return DistinctOf({x.A, x.B, y.A, y.B});
+                };
+                if (best.SurelyBeaten(f(j), 4, distinct)) return;
+                best.Offer(N::Join(kind, PairNetwork(table, i), PairNetwork(table, j)));
             });
         }
     }
@@ -350,25 +418,21 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
     // pairs joined, above.
     for (const N::TKind outer : {N::Series, N::Parallel}) {
         const N::TKind inner = outer == N::Series ? N::Parallel : N::Series;
-        const auto join = [&](size_t a, size_t b, double pair) {
-            const double three = inner == N::Series ? v[b] + pair : Parallel(v[b], pair);
-            return outer == N::Series ? v[a] + three : Parallel(v[a], three);
-        };
         for (size_t a = 0; a < n; ++a) {
             if (Cancelled(cancel)) return {};
+            const double va = v[a];
             // a + anything exceeds a; a ‖ anything stays below a.
-            if (outer == N::Series && v[a] > target && !best.Admits(v[a])) break;
-            if (outer == N::Parallel && v[a] < target && !best.Admits(v[a])) continue;
+            if (outer == N::Series && va > target && !best.Admits(va)) break;
+            if (outer == N::Parallel && va < target && !best.Admits(va)) continue;
             // The three-part network q that a needs (a + q or a ‖ q = target),
             // and the range of q the list still admits.
-            const double reach = best.Reach(), va = v[a];
+            const double reach = best.Reach();
             const auto needed = [&](double total) {
                 if (outer == N::Series) return total - va;
                 if (total <= 0) return 0.0;
                 return total >= va ? std::numeric_limits<double>::infinity()
                                    : va * total / (va - total);
             };
-            const double x = needed(target);
             // b ‖ pair stays below b, so b reaches the lowest q; b + pair
             // exceeds b, so b stays under the highest.
             size_t first = 0, last = n;
@@ -380,26 +444,39 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
                 last = static_cast<size_t>(
                     std::upper_bound(v.begin(), v.end(), needed(target + reach) * (1 + 1e-12)) -
                     v.begin());
+            const double x = needed(target);
+            // The pair that makes x with b.
+            const auto pairFor = [&](double vb) {
+                if (inner == N::Series) return x - vb;
+                return vb > x ? vb * x / (vb - x) : std::numeric_limits<double>::infinity();
+            };
             for (size_t b = first; b < last; ++b) {
-                const auto f = [&](size_t i) { return join(a, b, p[i].Ohms); };
+                const double vb = v[b];
+                const auto f = [&](size_t i) {
+                    const double three = inner == N::Series ? vb + p[i] : Parallel(vb, p[i]);
+                    return outer == N::Series ? va + three : Parallel(va, three);
+                };
                 const double lowest = f(0), highest = f(m - 1);
                 if (lowest > target && !best.Admits(lowest)) break; // b only grows
                 if (highest < target && !best.Admits(highest)) continue;
-                // The pair that makes x with b, then the exact boundary near it.
-                double need = 0;
-                if (inner == N::Series)
-                    need = x - v[b];
-                else
-                    need =
-                        v[b] > x ? v[b] * x / (v[b] - x) : std::numeric_limits<double>::infinity();
+                // The pair that makes x with b, then the exact boundary near it;
+                // the look-up a few values of b ahead is fetched meanwhile, as
+                // each one costs a trip to memory.
+                if (b + kLookAhead < last) table.Prefetch(pairFor(v[b + kLookAhead]));
+                const double need = pairFor(vb);
                 size_t at = !(need > 0) ? 0 : std::isinf(need) ? m : table.FirstPairFrom(need);
                 while (at > 0 && f(at - 1) >= target)
                     --at;
                 while (at < m && f(at) < target)
                     ++at;
                 ScanAround(0, m, at, f, best, [&](size_t i) {
-                    best.Offer(N::Join(outer, N::Single(v[a]),
-                                       N::Join(inner, N::Single(v[b]), PairNetwork(table, p[i]))));
+                    const auto distinct = [&] {
+                        const TPartTable::TPair y = table.Pair(i);
+                        return DistinctOf({static_cast<int>(a), static_cast<int>(b), y.A, y.B});
+                    };
+                    if (best.SurelyBeaten(f(i), 4, distinct)) return;
+                    best.Offer(N::Join(outer, N::Single(va),
+                                       N::Join(inner, N::Single(vb), PairNetwork(table, i))));
                 });
             }
         }

@@ -10,7 +10,11 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -59,7 +63,9 @@ TStockList ReadStockList(const QString& text);
 inline constexpr size_t kMaxFinderValues = 2500;
 
 // The values (sorted, unique, positive) and, built on first use, every
-// two-part network of them sorted by total.
+// two-part network of them sorted by total. The totals sit in one plain array
+// of doubles, apart from the parts that make them, so that the searches walk
+// contiguous memory.
 class TPartTable {
   public:
     struct TPair {
@@ -71,27 +77,41 @@ class TPartTable {
     // kMaxFinderValues, or when one is not a positive finite number.
     explicit TPartTable(std::vector<double> values);
     const std::vector<double>& Values() const { return values; }
-    // Safe to call from several threads; the first call builds the table.
-    const std::vector<TPair>& Pairs() const;
-    // The first pair whose total is not below `ohms` (Pairs().size() if none),
+    // The pairs' totals, ascending. Safe to call from several threads; the
+    // first call builds the table.
+    std::span<const double> Totals() const;
+    size_t PairCount() const { return Totals().size(); }
+    TPair Pair(size_t i) const;
+    // The first pair whose total is not below `ohms` (PairCount() if none),
     // found through an index of the totals' leading bits.
     size_t FirstPairFrom(double ohms) const;
+    // Asks the processor to fetch where FirstPairFrom(ohms) will look, so that
+    // a later look-up finds its totals in the cache.
+    void Prefetch(double ohms) const;
     size_t PairBytes() const {
-        return pairs.capacity() * sizeof(TPair) + buckets.capacity() * sizeof(std::uint32_t);
+        return count * (sizeof(double) + sizeof(std::uint32_t)) +
+               buckets.capacity() * sizeof(std::uint32_t);
     }
 
   private:
     void Build() const;
     std::vector<double> values;
     mutable std::once_flag built;
-    mutable std::vector<TPair> pairs;
+    struct TFree {
+        void operator()(void* block) const { std::free(block); }
+    };
+    mutable size_t count = 0;
+    mutable std::unique_ptr<double[], TFree> totals;
+    // A | B << kMakerShift | parallel << 2 kMakerShift, for each total.
+    mutable std::unique_ptr<std::uint32_t[], TFree> makers;
     // Where the totals of each bucket start: a bucket holds the totals whose
-    // bit patterns (monotone for positive doubles) agree above kBucketShift.
+    // bit patterns (monotone for positive doubles) agree above a shift.
     mutable std::vector<std::uint32_t> buckets;
     mutable std::uint64_t firstKey = 0;
 };
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair);
+TNetwork PairNetwork(const TPartTable& table, size_t pair);
 
 struct TCombination {
     TNetwork Network; // canonical
@@ -113,6 +133,10 @@ struct TFindRequest {
 // The result for one canonical network.
 TCombination MakeCombination(TNetwork canonical, const TFindRequest& request);
 
+// Relative errors closer than this are a tie, so that one network written two
+// ways, or two networks of one total, rank by their parts.
+inline constexpr double kTieQuantum = 1e-12;
+
 // The ranking: smaller absolute error (to a part in 10^12 of the target), then
 // fewer parts, then fewer distinct values, then the networks' own order.
 bool RanksBefore(const TCombination& a, const TCombination& b, double target);
@@ -128,14 +152,36 @@ class TBestList {
   public:
     TBestList(const TFindRequest& request) : request(request) {}
     // Whether a network of this (approximate) total may still enter the list.
-    bool Admits(double ohms) const;
+    bool Admits(double ohms) const { return std::abs(ohms - request.Target) <= reach; }
     // How far from the target a total may still lie (infinite until full).
-    double Reach() const;
+    double Reach() const { return reach; }
+    // Whether a network of this quick total, part count and number of
+    // distinct values (asked only when it matters) surely ranks no better than
+    // the worst one kept, so that it need not be built: near a round target
+    // many networks tie. A quick total may differ from the canonical one in
+    // its last bits (a few parts in 10^16), so an error within a hundredth of
+    // a quantum from a rounding edge is no sure thing.
+    template <class D> bool SurelyBeaten(double ohms, int parts, const D& distinct) const {
+        if (best.size() < static_cast<size_t>(request.Top)) return false;
+        const TCombination& worst = best.back();
+        const double e = std::abs(ohms - request.Target) / request.Target / kTieQuantum;
+        if (std::abs(e - std::floor(e) - 0.5) < 0.01 + e * 1e-13) return false;
+        const double rank = std::nearbyint(e),
+                     worstRank = std::nearbyint(std::abs(worst.Ohms - request.Target) /
+                                                request.Target / kTieQuantum);
+        if (rank != worstRank) return rank > worstRank;
+        if (parts != worst.Parts) return parts > worst.Parts;
+        const int d = distinct();
+        return d > worst.DistinctValues;
+    }
     void Offer(const TNetwork& network);
     std::vector<TCombination> Take() { return std::move(best); }
 
   private:
     TFindRequest request;
     std::vector<TCombination> best;
-    double bound = -1; // the worst error kept once the list is full
+    // The worst error kept once the list is full, with a slack for the tie
+    // quantum and the last bits in which a quick total may differ from the
+    // canonical one.
+    double reach = std::numeric_limits<double>::infinity();
 };

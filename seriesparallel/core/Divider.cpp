@@ -1,8 +1,10 @@
 #include "seriesparallel/core/Divider.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -19,6 +21,23 @@ class TBestDividers {
     bool Admits(double ratio) const {
         return bound < 0 ||
                std::abs(ratio - request.Ratio) <= bound + request.Ratio * 10 * kErrorQuantum;
+    }
+    // Whether a divider, known by its quick ratio and total, surely ranks no
+    // better than the worst one kept, so that its networks need not be built:
+    // many dividers meet a round ratio exactly and differ only further down
+    // the ranking. The quick figures may differ from the canonical ones in
+    // their last bits (a few parts in 10^16), so an error within a hundredth
+    // of a quantum from a rounding edge is no sure thing.
+    bool SurelyBeaten(double ratio, int parts, int distinct, double total) const {
+        if (best.size() < static_cast<size_t>(request.Top)) return false;
+        const TDivider& worst = best.back();
+        const double e = std::abs(ratio - request.Ratio) / request.Ratio / kErrorQuantum;
+        const double rank = std::nearbyint(e), worstRank = ErrorRank(worst.Ratio, request.Ratio);
+        if (std::abs(std::abs(e - std::floor(e)) - 0.5) < 0.01 + e * 1e-13) return false;
+        if (rank != worstRank) return rank > worstRank;
+        if (parts != worst.Parts) return parts > worst.Parts;
+        if (distinct != worst.DistinctValues) return distinct > worst.DistinctValues;
+        return total > (worst.R1.Ohms + worst.R2.Ohms) * (1 + 1e-12);
     }
     void Offer(TNetwork r1, TNetwork r2) {
         TDivider d = MakeDivider(Canonical(std::move(r1)), Canonical(std::move(r2)), request);
@@ -41,21 +60,39 @@ class TBestDividers {
 
 // One leg's choices, ascending: the single parts or the pairs of the table.
 struct TLegs {
-    size_t Size;
-    std::function<double(size_t)> Ohms;
+    std::span<const double> Ohms;
+    int Parts;
+    // The indices of a choice's values, the second -1 for a single part.
+    std::function<std::array<int, 2>(size_t)> Values;
     std::function<TNetwork(size_t)> Network;
 };
 
 TLegs Singles(const TPartTable& table) {
     const std::vector<double>& v = table.Values();
-    return {v.size(), [&v](size_t i) { return v[i]; },
+    return {v, 1,
+            [](size_t i) {
+                return std::array<int, 2>{static_cast<int>(i), -1};
+            },
             [&v](size_t i) { return TNetwork::Single(v[i]); }};
 }
 
 TLegs Pairs(const TPartTable& table) {
-    const std::vector<TPartTable::TPair>& p = table.Pairs();
-    return {p.size(), [&p](size_t i) { return p[i].Ohms; },
-            [&table, &p](size_t i) { return PairNetwork(table, p[i]); }};
+    return {table.Totals(), 2,
+            [&table](size_t i) {
+                const TPartTable::TPair p = table.Pair(i);
+                return std::array<int, 2>{p.A, p.B};
+            },
+            [&table](size_t i) { return PairNetwork(table, i); }};
+}
+
+// How many different values the two legs use.
+int DistinctOf(std::array<int, 2> top, std::array<int, 2> bottom) {
+    std::array<int, 4> all{top[0], top[1], bottom[0], bottom[1]};
+    std::sort(all.begin(), all.end());
+    int distinct = 0;
+    for (size_t k = 0; k < all.size(); ++k)
+        if (all[k] >= 0 && (k == 0 || all[k] != all[k - 1])) ++distinct;
+    return distinct;
 }
 
 // Every R1 of `top` with the R2 of `bottom` around the target ratio. As R1
@@ -65,15 +102,12 @@ void Search(const TLegs& top, const TLegs& bottom, const TDividerRequest& reques
             TBestDividers& best, const std::atomic<bool>* cancel) {
     const double r = request.Ratio;
     const bool ranged = request.TotalMax > 0;
-    // Copies of the bottom leg's totals keep the inner walks off std::function.
-    std::vector<double> b(bottom.Size);
-    for (size_t j = 0; j < b.size(); ++j)
-        b[j] = bottom.Ohms(j);
+    const std::span<const double> b = bottom.Ohms;
     const size_t nb = b.size();
     size_t boundary = 0, lo = nb, hi = nb;
-    for (size_t i = 0; i < top.Size; ++i) {
+    for (size_t i = 0; i < top.Ohms.size(); ++i) {
         if ((i & 0xfff) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return;
-        const double a = top.Ohms(i);
+        const double a = top.Ohms[i];
         if (ranged && a >= request.TotalMax) break;
         const auto ratio = [&](size_t j) { return b[j] / (a + b[j]); };
         // The ratio falls as R1 rises: once the largest R2 is too low, stop.
@@ -90,7 +124,12 @@ void Search(const TLegs& top, const TLegs& bottom, const TDividerRequest& reques
         }
         if (lo >= hi) continue;
         const size_t start = std::clamp(boundary, lo, hi);
-        const auto offer = [&](size_t j) { best.Offer(top.Network(i), bottom.Network(j)); };
+        const auto offer = [&](size_t j) {
+            if (best.SurelyBeaten(ratio(j), top.Parts + bottom.Parts,
+                                  DistinctOf(top.Values(i), bottom.Values(j)), a + b[j]))
+                return;
+            best.Offer(top.Network(i), bottom.Network(j));
+        };
         for (size_t j = start; j > lo && best.Admits(ratio(j - 1)); --j)
             offer(j - 1);
         for (size_t j = start; j < hi && best.Admits(ratio(j)); ++j)
@@ -129,6 +168,9 @@ bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio) {
     if (ea != eb) return ea < eb;
     if (a.Parts != b.Parts) return a.Parts < b.Parts;
     if (a.DistinctValues != b.DistinctValues) return a.DistinctValues < b.DistinctValues;
+    // Of equal dividers, the one that wastes less headroom: the smaller total.
+    const double ta = a.R1.Ohms + a.R2.Ohms, tb = b.R1.Ohms + b.R2.Ohms;
+    if (ta != tb) return ta < tb;
     if (const int order = Compare(a.R1, b.R1)) return order < 0;
     return Compare(a.R2, b.R2) < 0;
 }

@@ -94,21 +94,21 @@ TEST_F(Combine, DividersGiveRatioVoutCurrentAndWorstCase) {
                          "--total-max", "25k", "--top", "1"}));
     EXPECT_EQ(top["ratio"].toDouble(), 0.5);
     const QJsonObject best = top["results"].toArray()[0].toObject();
-    EXPECT_EQ(best["r1"].toObject()["ohms"].toDouble(), 12000);
-    EXPECT_EQ(best["r2"].toObject()["parts"].toArray(), QJsonArray{12000});
+    // Of the exact halves, the smallest total the range allows.
+    EXPECT_EQ(best["r1"].toObject()["ohms"].toDouble(), 7500);
+    EXPECT_EQ(best["r2"].toObject()["parts"].toArray(), QJsonArray{7500});
     EXPECT_EQ(best["ratio"].toDouble(), 0.5);
     EXPECT_EQ(best["errorPercent"].toDouble(), 0);
     EXPECT_EQ(best["vout"].toDouble(), 2.5);
-    EXPECT_EQ(best["current"].toDouble(), 5.0 / 24000);
+    EXPECT_EQ(best["current"].toDouble(), 5.0 / 15000);
     EXPECT_EQ(best["voutWorstCase"].toArray(), (QJsonArray{2.375, 2.625}));
 
     const Result text = RunCommand({"divider", "--vin", "12", "--ratio", "0.25", "--parts-per-leg",
                                     "2", "--top", "1", "--series", "E6", "--max", "100k"});
     EXPECT_EQ(text.exit, 0);
-    EXPECT_EQ(text.out,
-              "Ratio 0.25 of 12 V, E6, worst case at 20 %\n"
-              "R1 (top)       R2 (bottom)  Ratio  Error  Vout  Vout worst case  Current\n"
-              "33 kΩ + 33 kΩ  22 kΩ        0.25   0 %    3 V   2.1818 V to 4 V  136.4 µA\n");
+    EXPECT_EQ(text.out, "Ratio 0.25 of 12 V, E6, worst case at 20 %\n"
+                        "R1 (top)  R2 (bottom)  Ratio  Error  Vout  Vout worst case  Current\n"
+                        "1.5 Ω     1 Ω ‖ 1 Ω    0.25   0 %    3 V   2.1818 V to 4 V  6 A\n");
 }
 
 TEST_F(Combine, NamesWhatIsWrong) {

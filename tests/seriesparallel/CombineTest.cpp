@@ -62,6 +62,8 @@ TEST(Finder, FindsWhatTheExhaustiveSearchFinds) {
 }
 
 TEST(Finder, DividersMatchTheExhaustiveSearch) {
+    // Decades of one pattern: many dividers meet 0.5 exactly and differ
+    // only in parts and totals.
     const std::vector<double> values{1, 2.2, 4.7, 10, 22, 47};
     const TPartTable table(values);
     struct Case {
@@ -69,9 +71,9 @@ TEST(Finder, DividersMatchTheExhaustiveSearch) {
         int legs;
         double totalMin, totalMax;
     };
-    const Case cases[] = {{0.5, 1, 0, 0},    {0.66, 1, 0, 0},  {0.1, 2, 0, 0},
-                          {0.66, 2, 0, 0},   {0.333, 2, 0, 0}, {0.9, 2, 0, 0},
-                          {0.66, 2, 20, 40}, {0.25, 1, 5, 30}, {0.01, 2, 0, 0}};
+    const Case cases[] = {{0.5, 1, 0, 0},   {0.66, 1, 0, 0}, {0.1, 2, 0, 0},    {0.66, 2, 0, 0},
+                          {0.333, 2, 0, 0}, {0.9, 2, 0, 0},  {0.66, 2, 20, 40}, {0.25, 1, 5, 30},
+                          {0.01, 2, 0, 0},  {0.5, 2, 0, 0},  {0.5, 2, 3, 50}};
     for (const Case& c : cases) {
         TDividerRequest request;
         request.Ratio = c.ratio;
@@ -84,6 +86,16 @@ TEST(Finder, DividersMatchTheExhaustiveSearch) {
         EXPECT_EQ(Formulas(FindDividers(table, request)),
                   Formulas(Exhaustive::Dividers(values, request)));
     }
+
+    // Octaves: 1 / (2 ‖ 2) and (2 ‖ 2) / 1 tie in every respect with larger
+    // dividers found before them, so only the total orders them.
+    const std::vector<double> octaves{1, 2, 4, 8};
+    TDividerRequest request;
+    request.Ratio = 0.5;
+    request.PartsPerLeg = 2;
+    request.Top = 6;
+    EXPECT_EQ(Formulas(FindDividers(TPartTable(octaves), request)),
+              Formulas(Exhaustive::Dividers(octaves, request)));
 }
 
 TEST(Finder, SeriesValuesAreTheStandardTablesOverTheRange) {
