@@ -15,6 +15,13 @@ double ErrorRank(double ratio, double target) {
     return std::nearbyint(std::abs(ratio - target) / target / kErrorQuantum);
 }
 
+// Of equally good dividers, the one whose R1 + R2 lies nearest 10 kΩ, in
+// decades: the impedance a divider usually has, which neither draws amperes
+// nor makes a high-impedance node of the output.
+double TotalRank(double total) {
+    return std::abs(std::log10(total / 10e3));
+}
+
 class TBestDividers {
   public:
     explicit TBestDividers(const TDividerRequest& request) : request(request) {}
@@ -37,7 +44,7 @@ class TBestDividers {
         if (rank != worstRank) return rank > worstRank;
         if (parts != worst.Parts) return parts > worst.Parts;
         if (distinct != worst.DistinctValues) return distinct > worst.DistinctValues;
-        return total > (worst.R1.Ohms + worst.R2.Ohms) * (1 + 1e-12);
+        return TotalRank(total) > TotalRank(worst.R1.Ohms + worst.R2.Ohms) + 1e-9;
     }
     void Offer(TNetwork r1, TNetwork r2) {
         TDivider d = MakeDivider(Canonical(std::move(r1)), Canonical(std::move(r2)), request);
@@ -168,8 +175,7 @@ bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio) {
     if (ea != eb) return ea < eb;
     if (a.Parts != b.Parts) return a.Parts < b.Parts;
     if (a.DistinctValues != b.DistinctValues) return a.DistinctValues < b.DistinctValues;
-    // Of equal dividers, the one that wastes less headroom: the smaller total.
-    const double ta = a.R1.Ohms + a.R2.Ohms, tb = b.R1.Ohms + b.R2.Ohms;
+    const double ta = TotalRank(a.R1.Ohms + a.R2.Ohms), tb = TotalRank(b.R1.Ohms + b.R2.Ohms);
     if (ta != tb) return ta < tb;
     if (const int order = Compare(a.R1, b.R1)) return order < 0;
     return Compare(a.R2, b.R2) < 0;

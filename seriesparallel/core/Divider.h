@@ -32,7 +32,8 @@ struct TDivider {
 TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request);
 
 // Smaller absolute ratio error (to a part in 10^12), fewer parts, fewer
-// distinct values, a smaller total R1 + R2, then the legs' own order.
+// distinct values, a total R1 + R2 nearer 10 kΩ (in decades), then the legs'
+// own order.
 bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio);
 
 // The best `Top` pairs, best first. Throws std::invalid_argument for a ratio

@@ -94,7 +94,7 @@ TEST_F(Combine, DividersGiveRatioVoutCurrentAndWorstCase) {
                          "--total-max", "25k", "--top", "1"}));
     EXPECT_EQ(top["ratio"].toDouble(), 0.5);
     const QJsonObject best = top["results"].toArray()[0].toObject();
-    // Of the exact halves, the smallest total the range allows.
+    // Of the exact halves, the total nearest 10 kΩ that the range allows.
     EXPECT_EQ(best["r1"].toObject()["ohms"].toDouble(), 7500);
     EXPECT_EQ(best["r2"].toObject()["parts"].toArray(), QJsonArray{7500});
     EXPECT_EQ(best["ratio"].toDouble(), 0.5);
@@ -106,9 +106,12 @@ TEST_F(Combine, DividersGiveRatioVoutCurrentAndWorstCase) {
     const Result text = RunCommand({"divider", "--vin", "12", "--ratio", "0.25", "--parts-per-leg",
                                     "2", "--top", "1", "--series", "E6", "--max", "100k"});
     EXPECT_EQ(text.exit, 0);
-    EXPECT_EQ(text.out, "Ratio 0.25 of 12 V, E6, worst case at 20 %\n"
-                        "R1 (top)  R2 (bottom)  Ratio  Error  Vout  Vout worst case  Current\n"
-                        "1.5 Ω     1 Ω ‖ 1 Ω    0.25   0 %    3 V   2.1818 V to 4 V  6 A\n");
+    // Without a range, of the exact quarters the one nearest 10 kΩ: not
+    // 1.5 Ω over 1 Ω ‖ 1 Ω, which would draw 6 A.
+    EXPECT_EQ(text.out,
+              "Ratio 0.25 of 12 V, E6, worst case at 20 %\n"
+              "R1 (top)         R2 (bottom)  Ratio  Error  Vout  Vout worst case  Current\n"
+              "3.3 kΩ + 3.3 kΩ  2.2 kΩ       0.25   0 %    3 V   2.1818 V to 4 V  1.364 mA\n");
 }
 
 TEST_F(Combine, NamesWhatIsWrong) {
