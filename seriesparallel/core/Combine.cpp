@@ -29,12 +29,6 @@ double PowerOfTen(int exponent) {
 // How many look-ups into the pairs are under way at once.
 constexpr size_t kLookAhead = 8;
 
-constexpr double kErrorQuantum = kTieQuantum;
-
-double ErrorRank(double ohms, double target) {
-    return std::nearbyint(std::abs(ohms - target) / target / kErrorQuantum);
-}
-
 double Parallel(double a, double b) {
     return a * b / (a + b);
 }
@@ -332,8 +326,7 @@ void TBestList::Offer(const TNetwork& network) {
         [&](const TCombination& x, const TCombination& y) { return RanksBefore(x, y, target); });
     best.insert(at, std::move(c));
     if (best.size() > top) best.pop_back();
-    if (best.size() == top)
-        reach = std::abs(best.back().Ohms - target) + target * 10 * kErrorQuantum;
+    if (best.size() == top) reach = std::abs(best.back().Ohms - target) + target * 10 * kTieQuantum;
 }
 
 std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindRequest& request,

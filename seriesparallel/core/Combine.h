@@ -137,6 +137,21 @@ TCombination MakeCombination(TNetwork canonical, const TFindRequest& request);
 // ways, or two networks of one total, rank by their parts.
 inline constexpr double kTieQuantum = 1e-12;
 
+// The relative error of `value` against `target`, in tie quanta, and its
+// rank: equal ranks tie.
+inline double TieError(double value, double target) {
+    return std::abs(value - target) / target / kTieQuantum;
+}
+inline double ErrorRank(double value, double target) {
+    return std::nearbyint(TieError(value, target));
+}
+// A quick figure may differ from the canonical one in its last bits (a few
+// parts in 10^16), so an error within a hundredth of a quantum from a
+// rounding edge has no sure rank.
+inline bool NearRankEdge(double tieError) {
+    return std::abs(tieError - std::floor(tieError) - 0.5) < 0.01 + tieError * 1e-13;
+}
+
 // The ranking: smaller absolute error (to a part in 10^12 of the target), then
 // fewer parts, then fewer distinct values, then the networks' own order.
 bool RanksBefore(const TCombination& a, const TCombination& b, double target);
@@ -158,17 +173,13 @@ class TBestList {
     // Whether a network of this quick total, part count and number of
     // distinct values (asked only when it matters) surely ranks no better than
     // the worst one kept, so that it need not be built: near a round target
-    // many networks tie. A quick total may differ from the canonical one in
-    // its last bits (a few parts in 10^16), so an error within a hundredth of
-    // a quantum from a rounding edge is no sure thing.
+    // many networks tie.
     template <class D> bool SurelyBeaten(double ohms, int parts, const D& distinct) const {
         if (best.size() < static_cast<size_t>(request.Top)) return false;
         const TCombination& worst = best.back();
-        const double e = std::abs(ohms - request.Target) / request.Target / kTieQuantum;
-        if (std::abs(e - std::floor(e) - 0.5) < 0.01 + e * 1e-13) return false;
-        const double rank = std::nearbyint(e),
-                     worstRank = std::nearbyint(std::abs(worst.Ohms - request.Target) /
-                                                request.Target / kTieQuantum);
+        const double e = TieError(ohms, request.Target);
+        if (NearRankEdge(e)) return false;
+        const double rank = std::nearbyint(e), worstRank = ErrorRank(worst.Ohms, request.Target);
         if (rank != worstRank) return rank > worstRank;
         if (parts != worst.Parts) return parts > worst.Parts;
         const int d = distinct();

@@ -9,12 +9,6 @@
 
 namespace {
 
-constexpr double kErrorQuantum = 1e-12;
-
-double ErrorRank(double ratio, double target) {
-    return std::nearbyint(std::abs(ratio - target) / target / kErrorQuantum);
-}
-
 // Of equally good dividers, the one whose R1 + R2 lies nearest 10 kΩ, in
 // decades: the impedance a divider usually has, which neither draws amperes
 // nor makes a high-impedance node of the output.
@@ -27,20 +21,18 @@ class TBestDividers {
     explicit TBestDividers(const TDividerRequest& request) : request(request) {}
     bool Admits(double ratio) const {
         return bound < 0 ||
-               std::abs(ratio - request.Ratio) <= bound + request.Ratio * 10 * kErrorQuantum;
+               std::abs(ratio - request.Ratio) <= bound + request.Ratio * 10 * kTieQuantum;
     }
     // Whether a divider, known by its quick ratio and total, surely ranks no
     // better than the worst one kept, so that its networks need not be built:
     // many dividers meet a round ratio exactly and differ only further down
-    // the ranking. The quick figures may differ from the canonical ones in
-    // their last bits (a few parts in 10^16), so an error within a hundredth
-    // of a quantum from a rounding edge is no sure thing.
+    // the ranking.
     bool SurelyBeaten(double ratio, int parts, int distinct, double total) const {
         if (best.size() < static_cast<size_t>(request.Top)) return false;
         const TDivider& worst = best.back();
-        const double e = std::abs(ratio - request.Ratio) / request.Ratio / kErrorQuantum;
+        const double e = TieError(ratio, request.Ratio);
+        if (NearRankEdge(e)) return false;
         const double rank = std::nearbyint(e), worstRank = ErrorRank(worst.Ratio, request.Ratio);
-        if (std::abs(std::abs(e - std::floor(e)) - 0.5) < 0.01 + e * 1e-13) return false;
         if (rank != worstRank) return rank > worstRank;
         if (parts != worst.Parts) return parts > worst.Parts;
         if (distinct != worst.DistinctValues) return distinct > worst.DistinctValues;
