@@ -4,7 +4,12 @@
 // on pictures drawn by the tests' renderer, and the time and memory of a
 // 12-megapixel photo against its goals.
 //
-//   bench_photo_read [FOLDER] [--synthetic N] [--verbose]
+//   bench_photo_read [FOLDER] [--synthetic N] [--verbose] [--read-size SIDE]
+//
+// --read-size reads every photo as bandwise-cli does, decoded at the largest
+// reduction that leaves SIDE pixels on its longer side, and the drawn
+// resistors through a JPEG file read back the same way (a SIDE larger than
+// any picture gives the same JPEG round trip at full size, to compare with).
 //
 // FOLDER holds labels.csv (file, ..., reading, value_ohms, tolerance_percent,
 // band_count, ...) with the photos in the paths it names.
@@ -12,12 +17,14 @@
 #include "alloc_meter.h"
 #include "bands/core/BandEncode.h"
 #include "photo/core/BandReader.h"
+#include "photo/core/FileReading.h"
 #include "photo/core/PictureLoader.h"
 #include "tests/photo/SyntheticResistor.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +35,17 @@
 #include <vector>
 
 namespace {
+
+// The --read-size: 0 reads photos whole and drawn resistors as drawn.
+TPictureReadSize readSize;
+
+// A drawn picture as a JPEG file read back at readSize.
+TLoadedPicture ThroughJpeg(const QImage& picture) {
+    static QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("drawn.jpg"));
+    SavePictureFile(picture, file);
+    return LoadPictureFile(file, kPhotoLimits, readSize);
+}
 
 struct Label {
     QString file, source;
@@ -168,15 +186,15 @@ void RealPhotos(const QString& folder, bool verbose) {
     Tally all;
     Confusion confusion{};
     for (const Label& l : labels) {
-        QImage img;
+        TLoadedPicture img;
         try {
-            img = LoadPictureFile(folder + '/' + l.file).Image;
+            img = LoadPictureFile(folder + '/' + l.file, kPhotoLimits, readSize);
         } catch (const TPictureFileError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
-        const TBandReadResult r = ReadBands(img);
+        const TBandReadResult r = ReadBandsInFile(img);
         const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
         bool top1 = false, top3 = false;
         for (size_t i = 0; i < r.Readings.size() && i < 3; ++i)
@@ -209,15 +227,17 @@ void Synthetic(int count, bool verbose) {
     Confusion confusion{};
     for (int i = 0; i < count; ++i) {
         const TSyntheticScene scene = VariedScene(static_cast<unsigned>(i));
-        const QImage img = RenderResistor(scene);
+        TLoadedPicture img;
+        img.Image = RenderResistor(scene);
+        if (readSize.LeastLongerSide > 0) img = ThroughJpeg(img.Image);
         const TBandReading truth = DescribeReading(scene.Colors);
         const int n = static_cast<int>(scene.Colors.size());
         auto start = std::chrono::steady_clock::now();
-        const TBandReadResult r = ReadBands(img);
+        const TBandReadResult r = ReadBandsInFile(img);
         whole.ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
         const TSceneAxis axis = SceneAxis(scene);
         start = std::chrono::steady_clock::now();
-        const TBandReadResult a = ReadBands(img, QLineF(axis.X1, axis.Y1, axis.X2, axis.Y2));
+        const TBandReadResult a = ReadBandsInFile(img, QLineF(axis.X1, axis.Y1, axis.X2, axis.Y2));
         along.ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
         Count(confusion, r, scene.Colors);
         for (auto [t, res] : {std::pair{&whole, &r}, std::pair{&along, &a}}) {
@@ -288,6 +308,8 @@ int main(int argc, char** argv) {
             synthetic = QString::fromLocal8Bit(argv[++i]).toInt();
         else if (arg == "--verbose")
             verbose = true;
+        else if (arg == "--read-size" && i + 1 < argc)
+            readSize.LeastLongerSide = QString::fromLocal8Bit(argv[++i]).toInt();
         else
             folder = arg;
     }

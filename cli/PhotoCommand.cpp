@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "photo/core/BandReader.h"
+#include "photo/core/FileReading.h"
 #include "photo/core/PictureLoader.h"
 
 #include <QJsonArray>
@@ -80,10 +81,15 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
     const QString file = line.Arguments[0];
     std::optional<QLineF> along;
     if (line.Has("--line")) along = ReadLine(line.Option("--line"));
-    const QImage picture = LoadPictureFile(file).Image;
-    const TBandReadResult r = ReadBands(picture, along);
+    // A large photo is read smaller, which takes a fraction of the decoding
+    // and still leaves the resistor hundreds of pixels long.
+    const TLoadedPicture picture = LoadPictureFile(file, kPhotoLimits, kBandReadingSize);
+    const TBandReadResult r = ReadBandsInFile(picture, along);
     if (r.Readings.empty()) throw TInputError{"no resistor found in " + file};
-    if (line.Has("--annotate")) SavePictureFile(Annotated(picture, r), line.Option("--annotate"));
+    if (line.Has("--annotate"))
+        SavePictureFile(
+            Annotated(picture.Reduction == 1 ? picture.Image : LoadPictureFile(file).Image, r),
+            line.Option("--annotate"));
 
     if (line.Json) {
         QJsonArray readings;
@@ -102,8 +108,8 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
             bands.append(
                 QJsonObject{{"at", Point(band.Center)}, {"color", BandColorName(band.Color)}});
         WriteJson(out, {{"file", file},
-                        {"width", picture.width()},
-                        {"height", picture.height()},
+                        {"width", picture.FileSize.width()},
+                        {"height", picture.FileSize.height()},
                         {"body", QJsonObject{{"from", Point(r.From)}, {"to", Point(r.To)}}},
                         {"bands", bands},
                         {"readings", readings}});

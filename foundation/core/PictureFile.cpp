@@ -204,13 +204,25 @@ ScanWork CountScans(const TOpenFile& file, const bw_jpeg_info& info, int stopAft
     return work;
 }
 
+// The largest reduction libjpeg decodes at that leaves the longer side at
+// least as long as asked.
+int Reduction(qint64 width, qint64 height, TPictureReadSize size) {
+    const qint64 longer = std::max(width, height);
+    for (const int reduction : {8, 4, 2})
+        if (size.LeastLongerSide > 0 &&
+            (longer + reduction - 1) / reduction >= size.LeastLongerSide)
+            return reduction;
+    return 1;
+}
+
 struct DecoderCloser {
     void operator()(bw_jpeg_decoder* d) const { bw_jpeg_close(d); }
 };
 
 } // namespace
 
-TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits) {
+TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits,
+                        TPictureReadSize size) {
     bw_jpeg_info info{};
     char error[512] = {};
     std::unique_ptr<bw_jpeg_decoder, DecoderCloser> decoder(
@@ -241,10 +253,15 @@ TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits) {
     // so one that libjpeg stops for its scans costs no picture.
     const bw_jpeg_limits jpegLimits{limits.MaxScans, int(limits.MaxScanPasses),
                                     limits.MaxJpegWorkMemory};
+    const int reduction = Reduction(info.width, info.height, size);
+    bw_jpeg_reduce(decoder.get(), reduction);
     if (bw_jpeg_start(decoder.get(), &jpegLimits, error, sizeof error) != 0)
         Refuse(QString::fromUtf8(error));
+    int width = 0, height = 0;
+    bw_jpeg_output_size(decoder.get(), &width, &height);
     // Decoded straight into the picture the page shows: no second copy.
-    TLoadedPicture result{AllocatePicture(info.width, info.height), info.bits_per_pixel, false};
+    TLoadedPicture result{AllocatePicture(width, height), info.bits_per_pixel, false,
+                          QSize(info.width, info.height), reduction};
     const int status = bw_jpeg_read(decoder.get(), result.Image.bits(),
                                     std::size_t(result.Image.bytesPerLine()), error, sizeof error);
     if (status < 0) Refuse(QString::fromUtf8(error));
@@ -275,7 +292,8 @@ struct FdCloser {
 
 } // namespace
 
-TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits) {
+TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits,
+                               TPictureReadSize size) {
     try {
         const TPictureFileType type = PictureFileTypeOf(fileName);
         if (type == TPictureFileType::Unknown)
@@ -299,8 +317,11 @@ TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& li
                        .arg(st.st_size >> 20)
                        .arg(limits.MaxFileBytes >> 20));
         const picturefile::TOpenFile file{fd, st.st_size};
-        return type == TPictureFileType::Bmp ? picturefile::ReadBmp(file, limits)
-                                             : picturefile::ReadJpeg(file, limits);
+        TLoadedPicture picture = type == TPictureFileType::Bmp
+                                     ? picturefile::ReadBmp(file, limits)
+                                     : picturefile::ReadJpeg(file, limits, size);
+        if (picture.FileSize.isEmpty()) picture.FileSize = picture.Image.size();
+        return picture;
     } catch (const std::exception& e) {
         throw TPictureFileError(
             QStringLiteral("Cannot read the picture \"%1\": %2")

@@ -40,6 +40,18 @@ struct TLoadedPicture {
     QImage Image;          // Format_RGB32
     int BitsPerPixel = 24; // as the file holds it
     bool Partial = false;  // a JPEG whose data ended early or was damaged; shown as far as it goes
+    // The picture as the file holds it. Image is 1/Reduction of it, each side
+    // rounded up, so a point x in Image lies at x * Reduction in the file.
+    QSize FileSize;
+    int Reduction = 1;
+};
+
+// A picture may be read smaller than the file holds it where that saves work:
+// a JPEG decodes at 1/2, 1/4 or 1/8 of its size with much less of it. The
+// largest such reduction that leaves at least LeastLongerSide pixels on the
+// longer side is taken; 0 reads every picture whole, and so are BMP files.
+struct TPictureReadSize {
+    int LeastLongerSide = 0;
 };
 
 enum class TPictureFileType { Unknown, Bmp, Jpeg };
@@ -48,7 +60,9 @@ enum class TPictureFileType { Unknown, Bmp, Jpeg };
 TPictureFileType PictureFileTypeOf(const QString& fileName);
 
 // Reads the file by its extension. Throws TPictureFileError naming the file.
-TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits);
+// The limits hold for the picture the file claims, whatever size it is read at.
+TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits,
+                               TPictureReadSize size = {});
 
 // Writes a drawing to `fileName`: JPEG when the name ends in ".jpg" or
 // ".jpeg" in any letter case, otherwise a 24-bit uncompressed bottom-up BMP.

@@ -60,6 +60,6 @@ void CheckCodedSize(qint64 width, qint64 height, qint64 codedBytes, qint64 least
 QImage AllocatePicture(int width, int height);
 
 TLoadedPicture ReadBmp(const TOpenFile& file, const TPictureLimits& limits);
-TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits);
+TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits, TPictureReadSize size);
 
 } // namespace picturefile

@@ -177,6 +177,7 @@ struct bw_jpeg_decoder {
     int cmyk;
     int inverted_cmyk;
     int created;
+    int reduction; /* the picture is decoded at 1/reduction of its size */
 };
 
 static const JOCTET bw_fake_eoi[2] = {0xFF, JPEG_EOI};
@@ -327,6 +328,7 @@ bw_jpeg_decoder* bw_jpeg_open(int fd, long long file_size, bw_jpeg_info* info, c
         return NULL;
     }
     d->cinfo.err = bw_init_error(&d->err);
+    d->reduction = 1;
     d->src.fd = fd;
     d->src.file_size = file_size;
     d->src.pub.init_source = bw_init_source;
@@ -364,6 +366,11 @@ static void bw_cmyk_to_bgra(unsigned char* row, JDIMENSION width, int inverted) 
     }
 }
 
+/* A side of `size` pixels decoded at 1/reduction: libjpeg rounds up. */
+static JDIMENSION bw_reduced(JDIMENSION size, int reduction) {
+    return (JDIMENSION)(((unsigned long long)size + (unsigned)reduction - 1) / (unsigned)reduction);
+}
+
 int bw_jpeg_start(bw_jpeg_decoder* d, const bw_jpeg_limits* limits, char* error,
                   size_t error_size) {
     if (setjmp(d->err.jump)) {
@@ -382,11 +389,25 @@ int bw_jpeg_start(bw_jpeg_decoder* d, const bw_jpeg_limits* limits, char* error,
     d->progress.progress_monitor = bw_progress_monitor;
     d->cinfo.progress = &d->progress;
 
+    /* A reduced picture costs libjpeg a smaller IDCT per block and colour
+       work for the pixels it gives; the file is still read whole. */
+    d->cinfo.scale_num = 1;
+    d->cinfo.scale_denom = (unsigned)d->reduction;
     jpeg_start_decompress(&d->cinfo);
-    if (d->cinfo.output_width != d->cinfo.image_width ||
-        d->cinfo.output_height != d->cinfo.image_height || d->cinfo.output_components != 4)
+    if (d->cinfo.output_width != bw_reduced(d->cinfo.image_width, d->reduction) ||
+        d->cinfo.output_height != bw_reduced(d->cinfo.image_height, d->reduction) ||
+        d->cinfo.output_components != 4)
         bw_fail(&d->err, "unexpected decoder output");
     return 0;
+}
+
+void bw_jpeg_reduce(bw_jpeg_decoder* d, int reduction) {
+    d->reduction = reduction == 2 || reduction == 4 || reduction == 8 ? reduction : 1;
+}
+
+void bw_jpeg_output_size(const bw_jpeg_decoder* d, int* width, int* height) {
+    *width = (int)d->cinfo.output_width;
+    *height = (int)d->cinfo.output_height;
 }
 
 int bw_jpeg_read(bw_jpeg_decoder* d, unsigned char* pixels, size_t stride, char* error,

@@ -55,8 +55,16 @@ bw_jpeg_decoder* bw_jpeg_open(int fd, long long file_size, bw_jpeg_info* info, c
 int bw_jpeg_start(bw_jpeg_decoder* decoder, const bw_jpeg_limits* limits, char* error,
                   size_t error_size);
 
+/* Before bw_jpeg_start: decodes the picture at 1/`reduction` of its size
+   (2, 4 or 8; anything else is the whole size), each side rounded up. The
+   limits still hold for the picture the file claims. */
+void bw_jpeg_reduce(bw_jpeg_decoder* decoder, int reduction);
+
+/* After bw_jpeg_start: the size of the pixels bw_jpeg_read gives. */
+void bw_jpeg_output_size(const bw_jpeg_decoder* decoder, int* width, int* height);
+
 /* After bw_jpeg_start: decodes the pixels as 4-byte B, G, R, 0xFF into
-   `pixels` (`stride` bytes a row, room for the whole picture). Returns 0 for
+   `pixels` (`stride` bytes a row, room for the whole output size). Returns 0 for
    a whole picture, 1 when the data ended early or was damaged (the picture is
    shown as far as it decodes), -1 on failure with the reason in `error`. */
 int bw_jpeg_read(bw_jpeg_decoder* decoder, unsigned char* pixels, size_t stride, char* error,

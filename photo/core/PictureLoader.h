@@ -40,6 +40,7 @@ inline constexpr TPictureLimits kPhotoLimits{
 
 // Throws TPictureFileError naming the file when it cannot be read.
 inline TLoadedPicture LoadPictureFile(const QString& fileName,
-                                      const TPictureLimits& limits = kPhotoLimits) {
-    return ReadPictureFile(fileName, limits);
+                                      const TPictureLimits& limits = kPhotoLimits,
+                                      TPictureReadSize size = {}) {
+    return ReadPictureFile(fileName, limits, size);
 }

@@ -1,8 +1,8 @@
 // libFuzzer target for picture reading. Every input becomes the contents of
 // a file, read through the page's own entry (LoadPictureFile: open, checks,
-// bounded reads) once as a .jpg and once as a .bmp. A reader may refuse the
-// input with TPictureFileError; anything else (a crash, a sanitizer report, a
-// pixel left unwritten, a hang) is a bug.
+// bounded reads) as a .jpg, whole and reduced, and as a .bmp. A reader may
+// refuse the input with TPictureFileError; anything else (a crash, a
+// sanitizer report, a pixel left unwritten, a hang) is a bug.
 #include "photo/core/PictureLoader.h"
 
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -62,10 +63,13 @@ constexpr TPictureLimits kLimits = [] {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const InputFile input;
     input.Hold(data, size);
-    for (const std::string* name : {&input.jpeg, &input.bmp}) {
+    // The JPEG also at its smallest reduced size, as bandwise-cli reads large photos.
+    const std::pair<const std::string*, TPictureReadSize> reads[] = {
+        {&input.jpeg, {}}, {&input.jpeg, {.LeastLongerSide = 1}}, {&input.bmp, {}}};
+    for (const auto& [name, readSize] : reads) {
         try {
             const TLoadedPicture picture =
-                LoadPictureFile(QFile::decodeName(name->c_str()), kLimits);
+                LoadPictureFile(QFile::decodeName(name->c_str()), kLimits, readSize);
             // Every pixel is written opaque; fuzz.sh has new memory filled with
             // zeros, so a row the reader forgot shows up here.
             for (int y = 0; y < picture.Image.height(); ++y) {

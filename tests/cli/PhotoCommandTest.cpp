@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,49 @@ TEST_F(PhotoCommand, AnnotateDrawsOnACopyOfThePhoto) {
         ReadPictureFile(resistor, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
     ASSERT_EQ(drawn.size(), original.size());
     EXPECT_NE(drawn, original);
+}
+
+// A large photo is read at a reduced size; everything reported, and the
+// line given, are in the file's pixels, and the annotated copy is whole.
+TEST_F(PhotoCommand, ALargePhotoIsReportedInTheFilesPixels) {
+    const QPointF offset(2300, 300);
+    QImage large(3400, 1100, QImage::Format_RGB32);
+    large.fill(scene.Background);
+    QPainter(&large).drawImage(offset, RenderResistor(scene));
+    const QString file = dir.filePath("large.jpg");
+    SavePictureFile(large, file);
+    const TSceneAxis a = SceneAxis(scene);
+    const QPointF start = QPointF(a.X1, a.Y1) + offset, end = QPointF(a.X2, a.Y2) + offset;
+    const QString line =
+        QStringLiteral("%1,%2,%3,%4").arg(start.x()).arg(start.y()).arg(end.x()).arg(end.y());
+    const QString annotated = dir.filePath("large-read.bmp");
+    for (const QStringList& args : {QStringList{"--json", "photo", file, "--annotate", annotated},
+                                    QStringList{"--json", "photo", file, "--line", line}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result r = RunPhoto(args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+        EXPECT_EQ(o["width"].toInt(), 3400);
+        EXPECT_EQ(o["height"].toInt(), 1100);
+        const QJsonArray from = o["body"]["from"].toArray(), to = o["body"]["to"].toArray();
+        const double near = 0.15 * scene.BodyLength;
+        EXPECT_NEAR(from[0].toDouble(), end.x(), near); // drawn reversed
+        EXPECT_NEAR(from[1].toDouble(), end.y(), near);
+        EXPECT_NEAR(to[0].toDouble(), start.x(), near);
+        EXPECT_NEAR(to[1].toDouble(), start.y(), near);
+        const QJsonArray bands = o["bands"].toArray();
+        EXPECT_EQ(bands.size(), 4);
+        for (const auto& band : bands) {
+            const QJsonArray at = band.toObject()["at"].toArray();
+            const QPointF p(at[0].toDouble(), at[1].toDouble());
+            EXPECT_LT(QLineF(p, (start + end) / 2).length(), scene.BodyLength / 2);
+        }
+        EXPECT_EQ(o["readings"][0]["colors"].toArray(),
+                  QJsonArray({"Yellow", "Violet", "Red", "Gold"}));
+    }
+    const QImage drawn =
+        ReadPictureFile(annotated, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
+    EXPECT_EQ(drawn.size(), large.size());
 }
 
 TEST_F(PhotoCommand, Errors) {

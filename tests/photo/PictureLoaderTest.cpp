@@ -27,9 +27,16 @@ class Loader : public ::testing::Test {
         return WriteFile(dir.filePath(name), bytes);
     }
     // The message the loader throws for the file, or empty when it loads.
+    // A read at the smallest size gives the same answer: the limits hold for
+    // what the file claims, not for the pixels asked of it.
     static QString Refusal(const QString& path) {
+        const QString whole = RefusalAt(path, {});
+        EXPECT_EQ(RefusalAt(path, {.LeastLongerSide = 1}).toStdString(), whole.toStdString());
+        return whole;
+    }
+    static QString RefusalAt(const QString& path, TPictureReadSize size) {
         try {
-            LoadPictureFile(path);
+            LoadPictureFile(path, kPhotoLimits, size);
         } catch (const TPictureFileError& e) {
             return QString::fromUtf8(e.what());
         }

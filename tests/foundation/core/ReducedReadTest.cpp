@@ -1,0 +1,113 @@
+// Pictures read smaller than their files hold them: the size each request
+// gets, and colours that match the whole picture scaled down.
+#include "foundation/core/PictureFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr TPictureLimits kLimits{.MaxSide = 30000,
+                                 .MaxPixels = 100'000'000,
+                                 .MaxFileBytes = 1 << 30,
+                                 .MaxScans = 100,
+                                 .MaxScanPasses = 16,
+                                 .MaxJpegWorkMemory = 1 << 28};
+
+// Smooth colour fields with a few hard edges, of an odd size so that the
+// reduced sides round up.
+QImage Scene(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int band = (x / 97) % 3;
+            image.setPixel(x, y,
+                           qRgb(40 + 180 * x / width, 200 - 150 * y / height,
+                                band == 0   ? 60
+                                : band == 1 ? 140
+                                            : 220));
+        }
+    return image;
+}
+
+class ReducedRead : public testing::Test {
+  protected:
+    QString Save(const QString& name, const QImage& image) {
+        const QString path = dir.filePath(name);
+        SavePictureFile(image, path);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReducedRead, TakesTheLargestReductionThatKeepsTheLongerSide) {
+    const QString jpeg = Save("scene.jpg", Scene(1001, 601));
+    struct Case {
+        int least;
+        int reduction, width, height;
+    };
+    const Case cases[] = {
+        {0, 1, 1001, 601},  {1, 8, 126, 76},     {126, 8, 126, 76},
+        {127, 4, 251, 151}, {251, 4, 251, 151},  {252, 2, 501, 301},
+        {501, 2, 501, 301}, {502, 1, 1001, 601}, {5000, 1, 1001, 601},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.least);
+        const TLoadedPicture p = ReadPictureFile(jpeg, kLimits, {c.least});
+        EXPECT_EQ(p.Reduction, c.reduction);
+        EXPECT_EQ(p.Image.size(), QSize(c.width, c.height));
+        EXPECT_EQ(p.FileSize, QSize(1001, 601));
+        EXPECT_EQ(p.Image.format(), QImage::Format_RGB32);
+    }
+    // The longer side counts, whichever way the picture stands.
+    const QString tall = Save("tall.jpg", Scene(300, 900));
+    EXPECT_EQ(ReadPictureFile(tall, kLimits, {400}).Image.size(), QSize(150, 450));
+}
+
+TEST_F(ReducedRead, ColoursMatchTheWholePictureScaledDown) {
+    const QString jpeg = Save("scene.jpg", Scene(1001, 601));
+    const QImage whole = ReadPictureFile(jpeg, kLimits).Image;
+    for (const int least : {500, 250, 120}) {
+        const TLoadedPicture reduced = ReadPictureFile(jpeg, kLimits, {least});
+        const int k = reduced.Reduction;
+        SCOPED_TRACE(k);
+        // Each reduced pixel against the mean of the k x k pixels it covers.
+        double sum = 0;
+        int worst = 0, count = 0;
+        for (int y = 0; y + 1 < reduced.Image.height(); ++y)
+            for (int x = 0; x + 1 < reduced.Image.width(); ++x) {
+                int mean[3] = {};
+                for (int j = 0; j < k; ++j)
+                    for (int i = 0; i < k; ++i) {
+                        const QRgb p = whole.pixel(x * k + i, y * k + j);
+                        mean[0] += qRed(p);
+                        mean[1] += qGreen(p);
+                        mean[2] += qBlue(p);
+                    }
+                const QRgb got = reduced.Image.pixel(x, y);
+                const int d = std::max({std::abs(qRed(got) - mean[0] / (k * k)),
+                                        std::abs(qGreen(got) - mean[1] / (k * k)),
+                                        std::abs(qBlue(got) - mean[2] / (k * k))});
+                sum += d;
+                worst = std::max(worst, d);
+                ++count;
+            }
+        EXPECT_LT(sum / count, 1.5);
+        // Chroma, stored at half size, is filtered differently at hard edges.
+        EXPECT_LE(worst, 32);
+    }
+}
+
+TEST_F(ReducedRead, BmpIsReadWhole) {
+    const QImage scene = Scene(301, 201);
+    const TLoadedPicture p = ReadPictureFile(Save("scene.bmp", scene), kLimits, {10});
+    EXPECT_EQ(p.Reduction, 1);
+    EXPECT_EQ(p.FileSize, QSize(301, 201));
+    EXPECT_EQ(p.Image, scene);
+}
+
+} // namespace
