@@ -70,39 +70,30 @@ double Distance(const Lab& x, const Lab& y) {
 }
 
 // How the paints look on a body whose colour has been brought to the
-// reference body colour below (8-bit sRGB).
+// reference body colour below, in CIELAB: printed paint is duller than its
+// name suggests, and red leans less to yellow than orange does.
 struct PaintEntry {
     TBandColor color;
-    Srgb8 srgb;
+    Lab lab;
 };
 constexpr std::array<PaintEntry, 12> kPaints{{
-    {bcBlack, Srgb8{55, 55, 55}}, // black paint shines: it never looks deep black
-    {bcBrown, Srgb8{120, 62, 38}},
-    {bcRed, Srgb8{200, 38, 38}},
-    {bcOrange, Srgb8{235, 120, 35}},
-    {bcYellow, Srgb8{235, 205, 45}},
-    {bcGreen, Srgb8{50, 110, 90}},
-    {bcBlue, Srgb8{55, 85, 145}},
-    {bcViolet, Srgb8{130, 65, 160}},
-    {bcGray, Srgb8{128, 128, 128}},
-    {bcWhite, Srgb8{240, 240, 240}},
-    {bcGold, Srgb8{175, 135, 60}},
-    {bcSilver, Srgb8{185, 185, 190}},
+    {bcBlack, Lab{23, 0, 0}}, // black paint shines: it never looks deep black
+    {bcBrown, Lab{35, 24, 24}},
+    {bcRed, Lab{46, 55, 34}},
+    {bcOrange, Lab{63, 45, 57}},
+    {bcYellow, Lab{83, -5, 76}},
+    {bcGreen, Lab{42, -25, 5}},
+    {bcBlue, Lab{37, 9, -37}},
+    {bcViolet, Lab{40, 30, -28}},
+    {bcGray, Lab{54, 0, 0}},
+    {bcWhite, Lab{95, 0, 0}},
+    {bcGold, Lab{64, 6, 36}},
+    {bcSilver, Lab{70, 1, 0}},
 }};
 // The two body colours parts come in: beige (carbon film) and light blue
 // (metal film).
 constexpr Srgb8 kBeigeBody = Srgb8{210, 180, 140};
 constexpr Srgb8 kBlueBody = Srgb8{95, 150, 200};
-
-const std::array<Lab, 12>& PaintLabs() {
-    static const std::array<Lab, 12> labs = [] {
-        std::array<Lab, 12> t{};
-        for (size_t i = 0; i < kPaints.size(); ++i)
-            t[i] = ToLab(SrgbToLinear(kPaints[i].srgb));
-        return t;
-    }();
-    return labs;
-}
 
 // ------------------------------------------------------------------ picture access
 
@@ -472,11 +463,10 @@ struct Segment {
 };
 
 void Classify(Segment& s) {
-    const auto& paints = PaintLabs();
     std::array<double, 12> e{};
     double maxE = -1e18;
     for (size_t k = 0; k < 12; ++k) {
-        const double d = Distance(s.lab, paints[k]);
+        const double d = Distance(s.lab, kPaints[k].lab);
         constexpr double sigma = 13;
         e[k] = -d * d / (2 * sigma * sigma);
         maxE = std::max(maxE, e[k]);
@@ -624,6 +614,24 @@ double DirectionEvidence(const std::vector<Segment>& s, int first, int last, boo
     return reversed ? -w : w;
 }
 
+// Bands of one photo are seen in the same light, so they are judged against
+// each other too: two bands that measure clearly apart should not share a
+// name, and two that measure alike should not get different ones. This
+// tells red from brown where the light has moved both towards one paint.
+double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
+    constexpr double kApart = 18, kAlike = 6, kApartWeight = 0.25, kAlikeWeight = 0.3;
+    double w = 0;
+    for (size_t i = 0; i < segs.size(); ++i)
+        for (size_t j = i + 1; j < segs.size(); ++j) {
+            const double d = Distance(segs[i].lab, segs[j].lab);
+            if (colors[i] == colors[j])
+                w -= kApartWeight * std::max(0.0, d - kApart);
+            else
+                w -= kAlikeWeight * std::max(0.0, kAlike - d);
+        }
+    return w;
+}
+
 void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
                double missed, std::vector<Candidate>& out) {
     const size_t n = segs.size();
@@ -649,6 +657,7 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
             colors[i] = options[i][pick[i]];
             evidence += segs[i].logP[static_cast<size_t>(colors[i])];
         }
+        evidence += Consistency(segs, colors);
         for (const bool reversed : {false, true}) {
             std::vector<TBandColor> reading = colors;
             if (reversed) std::reverse(reading.begin(), reading.end());
