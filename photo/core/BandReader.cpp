@@ -698,6 +698,9 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
     if (multiplier == bcGray || multiplier == bcWhite) w -= 3;
     if (multiplier == bcSilver) w -= 1;
     if (r.Ohms > 22e6 || r.Ohms < 0.1) w -= 2;
+    // Four-band parts are mostly 5 % and 10 % carbon film; precise parts
+    // carry five bands.
+    constexpr double kPreciseFourBands = 0.8;
     static constexpr std::array<double, 13> kCountWeight{0, 0, 0, -3.0, 0, -0.4, -1.5};
     w += kCountWeight[static_cast<size_t>(n)];
     if (n >= 4) {
@@ -709,12 +712,13 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
             break;
         case bcBrown:
         case bcRed:
+            if (n == 4) w -= kPreciseFourBands;
             break;
         case bcGreen:
         case bcBlue:
         case bcViolet:
         case bcGray:
-            w -= 1;
+            w -= 1 + (n == 4 ? kPreciseFourBands : 0);
             break;
         default:
             w -= 4; // no such tolerance is sold
@@ -723,7 +727,10 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
         const bool e24 = digitsCount == 2 ? InTable(esE24, digits)
                                           : digits % 10 == 0 && InTable(esE24, digits / 10);
         const bool e96 = digitsCount == 3 && InTable(esE96, digits);
-        if (precise ? !(e24 || e96) : !e24) w -= 2.5;
+        if (precise ? !(e24 || e96) : !e24)
+            w -= 2.5;
+        else if (!precise && digitsCount == 2 && !InTable(esE12, digits))
+            w -= 0.8; // most 5 % parts sold are E6/E12 values
     } else if (!InTable(esE12, digits)) {
         w -= 2; // 20 % parts are E6/E12 values
     }

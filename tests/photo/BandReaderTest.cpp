@@ -184,6 +184,10 @@ const PlausibilityCase kRules[] = {
     {{bcBrown, bcBlack, bcRed, bcGold}, {bcBlack, bcBrown, bcRed, bcGold}},
     // 5 % parts are E24 values (47 is, 46 is not).
     {{bcYellow, bcViolet, bcRed, bcGold}, {bcYellow, bcBlue, bcRed, bcGold}},
+    // ... and mostly E12 values (47 is, 43 is E24 only).
+    {{bcYellow, bcViolet, bcRed, bcGold}, {bcYellow, bcOrange, bcRed, bcGold}},
+    // Four-band parts are mostly 5 %: gold before brown as tolerance.
+    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBrown, bcBlack, bcRed, bcBrown}},
     // 1 % parts are E96 values (1.02 kΩ is, 1.03 kΩ is not).
     {{bcBrown, bcBlack, bcRed, bcBrown, bcBrown}, {bcBrown, bcBlack, bcOrange, bcBrown, bcBrown}},
     // Four bands before three: 20 % parts are rare.
