@@ -778,8 +778,29 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
 
 namespace {
 
-// Reads the bands along a body's axis.
+// Reads the bands along a body's axis, judging its colours as on a beige or
+// on a light blue body. `score` is the best reading's, less what it costs to
+// doubt the body colour the body's look suggests; `suggested` tells whether
+// it does suggest this one.
+TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody, double& score,
+                            bool& suggested);
+
+// A light blue body under warm light looks much like a beige one under cool
+// light. Both are tried, and the bands decide: in the wrong light they look
+// like no paint. Where the suggested colour reads nothing, nothing is read
+// here, and the caller's fallbacks stay as they were.
 TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
+    double beigeScore = 0, blueScore = 0;
+    bool beigeSuggested = false, blueSuggested = false;
+    TBandReadResult beige = ReadAlongAs(img, axis, false, beigeScore, beigeSuggested);
+    TBandReadResult blue = ReadAlongAs(img, axis, true, blueScore, blueSuggested);
+    TBandReadResult& suggested = blueSuggested ? blue : beige;
+    if (suggested.Readings.empty()) return suggested;
+    return blueScore > beigeScore ? blue : beige;
+}
+
+TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody, double& score,
+                            bool& suggested) {
     TBandReadResult result;
     const TBody* body = &axis;
 
@@ -791,8 +812,10 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
     // Light correction: bring the body to the colour such bodies have under
     // white light, channel by channel in linear light, and judge the bands
     // in that light.
-    const Rgb reference =
-        SrgbToLinear(bodyLab.b < -4 && bodyLab.b < bodyLab.a ? kBlueBody : kBeigeBody);
+    const bool looksBlue = bodyLab.b < -4 && bodyLab.b < bodyLab.a;
+    suggested = looksBlue == blueBody;
+    score = -1e18;
+    const Rgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
     const Rgb gain{reference.r / std::max(bodyRgb.r, 1e-4), reference.g / std::max(bodyRgb.g, 1e-4),
                    reference.b / std::max(bodyRgb.b, 1e-4)};
     const Lab refLab = ToLab(reference);
@@ -879,6 +902,9 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
     // Each reading once, with its best score.
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+    // The further the body's look from the colour doubted, the stronger the
+    // light it would take.
+    score = candidates[0].score - (suggested ? 0 : 1 + 0.25 * std::abs(bodyLab.b + 4));
     double total = 0;
     for (const Candidate& c : candidates)
         total += std::exp(c.score - candidates[0].score);

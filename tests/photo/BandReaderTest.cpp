@@ -74,6 +74,12 @@ const SceneCase kScenes[] = {
     {"cool light, 7500 K",
      With(Scene({bcBlue, bcGray, bcBrown, bcGold}), [](auto& s) { s.Kelvin = 7500; })},
     {"glare", With(Scene({bcOrange, bcOrange, bcBrown, bcGold}), [](auto& s) { s.Glare = true; })},
+    // Warm light makes a blue body grey, much like a beige one in cool light.
+    {"blue body in warm light", With(Scene({bcBrown, bcRed, bcBrown, bcRed, bcBrown, bcOrange}),
+                                     [](auto& s) {
+                                         s.BlueBody = true;
+                                         s.Kelvin = 2700;
+                                     })},
     {"dark background", With(Scene({bcBrown, bcGreen, bcRed, bcGold}),
                              [](auto& s) { s.Background = qRgb(50, 55, 52); })},
 };
