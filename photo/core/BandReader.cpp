@@ -71,7 +71,9 @@ double Distance(const Lab& x, const Lab& y) {
 
 // How the paints look on a body whose colour has been brought to the
 // reference body colour below, in CIELAB: printed paint is duller than its
-// name suggests, and red leans less to yellow than orange does.
+// name suggests, and red leans less to yellow than orange does. Gold is
+// told from silver by its yellow, which a pale or brightly lit gold band
+// keeps only faintly.
 struct PaintEntry {
     TBandColor color;
     Lab lab;
@@ -87,8 +89,8 @@ constexpr std::array<PaintEntry, 12> kPaints{{
     {bcViolet, Lab{40, 30, -28}},
     {bcGray, Lab{54, 0, 0}},
     {bcWhite, Lab{95, 0, 0}},
-    {bcGold, Lab{64, 6, 36}},
-    {bcSilver, Lab{70, 1, 0}},
+    {bcGold, Lab{64, 6, 30}},
+    {bcSilver, Lab{70, 1, -4}},
 }};
 // The two body colours parts come in: beige (carbon film) and light blue
 // (metal film).
