@@ -70,39 +70,32 @@ double Distance(const Lab& x, const Lab& y) {
 }
 
 // How the paints look on a body whose colour has been brought to the
-// reference body colour below (8-bit sRGB).
+// reference body colour below, in CIELAB: printed paint is duller than its
+// name suggests, and red leans less to yellow than orange does. Gold is
+// told from silver by its yellow, which a pale or brightly lit gold band
+// keeps only faintly.
 struct PaintEntry {
     TBandColor color;
-    Srgb8 srgb;
+    Lab lab;
 };
 constexpr std::array<PaintEntry, 12> kPaints{{
-    {bcBlack, Srgb8{55, 55, 55}}, // black paint shines: it never looks deep black
-    {bcBrown, Srgb8{120, 62, 38}},
-    {bcRed, Srgb8{200, 38, 38}},
-    {bcOrange, Srgb8{235, 120, 35}},
-    {bcYellow, Srgb8{235, 205, 45}},
-    {bcGreen, Srgb8{50, 110, 90}},
-    {bcBlue, Srgb8{55, 85, 145}},
-    {bcViolet, Srgb8{130, 65, 160}},
-    {bcGray, Srgb8{128, 128, 128}},
-    {bcWhite, Srgb8{240, 240, 240}},
-    {bcGold, Srgb8{175, 135, 60}},
-    {bcSilver, Srgb8{185, 185, 190}},
+    {bcBlack, Lab{23, 0, 0}}, // black paint shines: it never looks deep black
+    {bcBrown, Lab{35, 24, 24}},
+    {bcRed, Lab{46, 55, 34}},
+    {bcOrange, Lab{63, 45, 57}},
+    {bcYellow, Lab{83, -5, 76}},
+    {bcGreen, Lab{42, -25, 5}},
+    {bcBlue, Lab{37, 9, -37}},
+    {bcViolet, Lab{40, 30, -28}},
+    {bcGray, Lab{54, 0, 0}},
+    {bcWhite, Lab{95, 0, 0}},
+    {bcGold, Lab{64, 6, 30}},
+    {bcSilver, Lab{70, 1, -4}},
 }};
 // The two body colours parts come in: beige (carbon film) and light blue
 // (metal film).
 constexpr Srgb8 kBeigeBody = Srgb8{210, 180, 140};
 constexpr Srgb8 kBlueBody = Srgb8{95, 150, 200};
-
-const std::array<Lab, 12>& PaintLabs() {
-    static const std::array<Lab, 12> labs = [] {
-        std::array<Lab, 12> t{};
-        for (size_t i = 0; i < kPaints.size(); ++i)
-            t[i] = ToLab(SrgbToLinear(kPaints[i].srgb));
-        return t;
-    }();
-    return labs;
-}
 
 // ------------------------------------------------------------------ picture access
 
@@ -472,11 +465,10 @@ struct Segment {
 };
 
 void Classify(Segment& s) {
-    const auto& paints = PaintLabs();
     std::array<double, 12> e{};
     double maxE = -1e18;
     for (size_t k = 0; k < 12; ++k) {
-        const double d = Distance(s.lab, paints[k]);
+        const double d = Distance(s.lab, kPaints[k].lab);
         constexpr double sigma = 13;
         e[k] = -d * d / (2 * sigma * sigma);
         maxE = std::max(maxE, e[k]);
@@ -624,6 +616,24 @@ double DirectionEvidence(const std::vector<Segment>& s, int first, int last, boo
     return reversed ? -w : w;
 }
 
+// Bands of one photo are seen in the same light, so they are judged against
+// each other too: two bands that measure clearly apart should not share a
+// name, and two that measure alike should not get different ones. This
+// tells red from brown where the light has moved both towards one paint.
+double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
+    constexpr double kApart = 18, kAlike = 6, kApartWeight = 0.25, kAlikeWeight = 0.3;
+    double w = 0;
+    for (size_t i = 0; i < segs.size(); ++i)
+        for (size_t j = i + 1; j < segs.size(); ++j) {
+            const double d = Distance(segs[i].lab, segs[j].lab);
+            if (colors[i] == colors[j])
+                w -= kApartWeight * std::max(0.0, d - kApart);
+            else
+                w -= kAlikeWeight * std::max(0.0, kAlike - d);
+        }
+    return w;
+}
+
 void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
                double missed, std::vector<Candidate>& out) {
     const size_t n = segs.size();
@@ -649,6 +659,7 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
             colors[i] = options[i][pick[i]];
             evidence += segs[i].logP[static_cast<size_t>(colors[i])];
         }
+        evidence += Consistency(segs, colors);
         for (const bool reversed : {false, true}) {
             std::vector<TBandColor> reading = colors;
             if (reversed) std::reverse(reading.begin(), reading.end());
@@ -689,6 +700,9 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
     if (multiplier == bcGray || multiplier == bcWhite) w -= 3;
     if (multiplier == bcSilver) w -= 1;
     if (r.Ohms > 22e6 || r.Ohms < 0.1) w -= 2;
+    // Four-band parts are mostly 5 % and 10 % carbon film; precise parts
+    // carry five bands.
+    constexpr double kPreciseFourBands = 0.8;
     static constexpr std::array<double, 13> kCountWeight{0, 0, 0, -3.0, 0, -0.4, -1.5};
     w += kCountWeight[static_cast<size_t>(n)];
     if (n >= 4) {
@@ -700,12 +714,13 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
             break;
         case bcBrown:
         case bcRed:
+            if (n == 4) w -= kPreciseFourBands;
             break;
         case bcGreen:
         case bcBlue:
         case bcViolet:
         case bcGray:
-            w -= 1;
+            w -= 1 + (n == 4 ? kPreciseFourBands : 0);
             break;
         default:
             w -= 4; // no such tolerance is sold
@@ -714,7 +729,10 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
         const bool e24 = digitsCount == 2 ? InTable(esE24, digits)
                                           : digits % 10 == 0 && InTable(esE24, digits / 10);
         const bool e96 = digitsCount == 3 && InTable(esE96, digits);
-        if (precise ? !(e24 || e96) : !e24) w -= 2.5;
+        if (precise ? !(e24 || e96) : !e24)
+            w -= 2.5;
+        else if (!precise && digitsCount == 2 && !InTable(esE12, digits))
+            w -= 0.8; // most 5 % parts sold are E6/E12 values
     } else if (!InTable(esE12, digits)) {
         w -= 2; // 20 % parts are E6/E12 values
     }
@@ -762,8 +780,29 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
 
 namespace {
 
-// Reads the bands along a body's axis.
+// Reads the bands along a body's axis, judging its colours as on a beige or
+// on a light blue body. `score` is the best reading's, less what it costs to
+// doubt the body colour the body's look suggests; `suggested` tells whether
+// it does suggest this one.
+TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody, double& score,
+                            bool& suggested);
+
+// A light blue body under warm light looks much like a beige one under cool
+// light. Both are tried, and the bands decide: in the wrong light they look
+// like no paint. Where the suggested colour reads nothing, nothing is read
+// here, and the caller's fallbacks stay as they were.
 TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
+    double beigeScore = 0, blueScore = 0;
+    bool beigeSuggested = false, blueSuggested = false;
+    TBandReadResult beige = ReadAlongAs(img, axis, false, beigeScore, beigeSuggested);
+    TBandReadResult blue = ReadAlongAs(img, axis, true, blueScore, blueSuggested);
+    TBandReadResult& suggested = blueSuggested ? blue : beige;
+    if (suggested.Readings.empty()) return suggested;
+    return blueScore > beigeScore ? blue : beige;
+}
+
+TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody, double& score,
+                            bool& suggested) {
     TBandReadResult result;
     const TBody* body = &axis;
 
@@ -775,8 +814,10 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
     // Light correction: bring the body to the colour such bodies have under
     // white light, channel by channel in linear light, and judge the bands
     // in that light.
-    const Rgb reference =
-        SrgbToLinear(bodyLab.b < -4 && bodyLab.b < bodyLab.a ? kBlueBody : kBeigeBody);
+    const bool looksBlue = bodyLab.b < -4 && bodyLab.b < bodyLab.a;
+    suggested = looksBlue == blueBody;
+    score = -1e18;
+    const Rgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
     const Rgb gain{reference.r / std::max(bodyRgb.r, 1e-4), reference.g / std::max(bodyRgb.g, 1e-4),
                    reference.b / std::max(bodyRgb.b, 1e-4)};
     const Lab refLab = ToLab(reference);
@@ -863,6 +904,9 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
     // Each reading once, with its best score.
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+    // The further the body's look from the colour doubted, the stronger the
+    // light it would take.
+    score = candidates[0].score - (suggested ? 0 : 1 + 0.25 * std::abs(bodyLab.b + 4));
     double total = 0;
     for (const Candidate& c : candidates)
         total += std::exp(c.score - candidates[0].score);

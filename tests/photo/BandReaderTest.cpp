@@ -74,6 +74,12 @@ const SceneCase kScenes[] = {
     {"cool light, 7500 K",
      With(Scene({bcBlue, bcGray, bcBrown, bcGold}), [](auto& s) { s.Kelvin = 7500; })},
     {"glare", With(Scene({bcOrange, bcOrange, bcBrown, bcGold}), [](auto& s) { s.Glare = true; })},
+    // Warm light makes a blue body grey, much like a beige one in cool light.
+    {"blue body in warm light", With(Scene({bcBrown, bcRed, bcBrown, bcRed, bcBrown, bcOrange}),
+                                     [](auto& s) {
+                                         s.BlueBody = true;
+                                         s.Kelvin = 2700;
+                                     })},
     {"dark background", With(Scene({bcBrown, bcGreen, bcRed, bcGold}),
                              [](auto& s) { s.Background = qRgb(50, 55, 52); })},
 };
@@ -184,6 +190,10 @@ const PlausibilityCase kRules[] = {
     {{bcBrown, bcBlack, bcRed, bcGold}, {bcBlack, bcBrown, bcRed, bcGold}},
     // 5 % parts are E24 values (47 is, 46 is not).
     {{bcYellow, bcViolet, bcRed, bcGold}, {bcYellow, bcBlue, bcRed, bcGold}},
+    // ... and mostly E12 values (47 is, 43 is E24 only).
+    {{bcYellow, bcViolet, bcRed, bcGold}, {bcYellow, bcOrange, bcRed, bcGold}},
+    // Four-band parts are mostly 5 %: gold before brown as tolerance.
+    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBrown, bcBlack, bcRed, bcBrown}},
     // 1 % parts are E96 values (1.02 kΩ is, 1.03 kΩ is not).
     {{bcBrown, bcBlack, bcRed, bcBrown, bcBrown}, {bcBrown, bcBlack, bcOrange, bcBrown, bcBrown}},
     // Four bands before three: 20 % parts are rare.
