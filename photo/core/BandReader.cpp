@@ -604,7 +604,17 @@ double Gap(const Segment& a, const Segment& b) {
 // its end.
 double DirectionEvidence(const std::vector<Segment>& s, int first, int last, bool reversed) {
     const size_t n = s.size();
-    if (n < 4) return 0;
+    if (n < 3) return 0;
+    if (n == 3) {
+        // No tolerance band: the bands crowd towards the end read first.
+        // Only the wrong way round costs, so three bands gain nothing over
+        // four from their place (a cut that missed the tolerance band
+        // crowds to one end too).
+        const double pitch = std::max(1.0, (s[2].begin - s[0].end) / 2.0);
+        const double endFirst = s[0].begin - first, endLast = last - s[2].end;
+        const double w = std::clamp((endLast - endFirst) / pitch, -1.0, 1.0) * 3;
+        return std::min(0.0, reversed ? -w : w);
+    }
     double w = 0;
     // The wide gap stands before the tolerance band, which a six-band part
     // follows with its coefficient band.

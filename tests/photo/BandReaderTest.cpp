@@ -53,6 +53,11 @@ const SceneCase kScenes[] = {
                                    s.Reversed = true;
                                })},
     {"three bands", Scene({bcBrown, bcBlack, bcRed})},
+    // Both ways round give a value that exists (680 Ω, 18 MΩ): only where
+    // the bands sit on the body tells the direction.
+    {"three bands, either way a value", Scene({bcBlue, bcGray, bcBrown})},
+    {"three bands, either way a value, reversed",
+     With(Scene({bcBlue, bcGray, bcBrown}), [](auto& s) { s.Reversed = true; })},
     {"five bands on a blue body", With(Scene({bcBrown, bcBlack, bcBlack, bcBrown, bcBrown}),
                                        [](auto& s) { s.BlueBody = true; })},
     {"six bands", Scene({bcOrange, bcWhite, bcBlack, bcBrown, bcBrown, bcRed})},
