@@ -372,9 +372,36 @@ std::optional<TBody> FindBody(const QImage& img) {
         uMax = std::max(uMax, u);
         vMax = std::max(vMax, std::abs(v));
     }
+    const double radius = partDepth[static_cast<size_t>(best - parts.data())] / 3.0 + r;
+    // A band of the background's colour cuts the body in pieces: a piece on
+    // the same axis, lying within the body's width of it and close along it,
+    // belongs to the same body.
+    const double side = std::max(vMax, radius) * 1.3;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Part& part : parts) {
+            if (&part == best || part.borders > 0 || part.pixels.empty()) continue;
+            double lo = 1e9, hi = -1e9, vLo = 1e9, vHi = -1e9;
+            for (int p : part.pixels) {
+                const double dx = p % s.w - cx, dy = p / s.w - cy;
+                const double u = dx * ux + dy * uy, v = -dx * uy + dy * ux;
+                lo = std::min(lo, u);
+                hi = std::max(hi, u);
+                vLo = std::min(vLo, v);
+                vHi = std::max(vHi, v);
+            }
+            // As wide as the body and centred on its axis.
+            if (vLo < -side || vHi > side || vHi - vLo < vMax || std::abs(vHi + vLo) > vMax)
+                continue;
+            if (lo >= uMin && hi <= uMax) continue;
+            if (lo > uMax + 2 * radius || hi < uMin - 2 * radius) continue;
+            uMin = std::min(uMin, lo);
+            uMax = std::max(uMax, hi);
+            grown = true;
+        }
+    }
     // The core stops short of the rounded ends; the profile finds where the
     // body's colour ends.
-    const double radius = partDepth[static_cast<size_t>(best - parts.data())] / 3.0 + r;
     uMin -= 2.5 * radius;
     uMax += 2.5 * radius;
     const double k = s.scale;

@@ -81,6 +81,16 @@ const SceneCase kScenes[] = {
     {"glare", With(Scene({bcOrange, bcOrange, bcBrown, bcGold}), [](auto& s) { s.Glare = true; })},
     {"dark background", With(Scene({bcBrown, bcGreen, bcRed, bcGold}),
                              [](auto& s) { s.Background = qRgb(50, 55, 52); })},
+    // The black band cuts the body's outline against the background in two.
+    {"black band on a dark background", With(Scene({bcGray, bcRed, bcBlack, bcGold}),
+                                             [](auto& s) {
+                                                 s.Background = qRgb(60, 66, 62);
+                                                 s.AngleDegrees = 69;
+                                                 s.BodyLength = 320;
+                                                 s.Width = 760;
+                                                 s.Height = 560;
+                                                 s.Noise = 5;
+                                             })},
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out) {
