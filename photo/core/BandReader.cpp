@@ -704,6 +704,21 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
 
 TBandReadResult ReadAlong(const QImage& img, const TBody& axis);
 
+// How unlike a real light is the one that would make a body of colour
+// `reference` look `seen` (lower fits better). Lights run from warm to
+// cool: red up as blue goes down, about 1.6 times as fast, with green
+// between; a light off that line (green or magenta) is unlikely, and a
+// strong one less likely than a weak one. A blue body under warm light
+// looks grey; taken for beige it would need a purple light.
+double LightFits(const Rgb& seen, const Rgb& reference) {
+    const double r = std::max(seen.r, 1e-4) / reference.r, g = std::max(seen.g, 1e-4) / reference.g,
+                 b = std::max(seen.b, 1e-4) / reference.b;
+    const double x = std::log(r / g), y = std::log(b / g);
+    const double norm = std::hypot(1.0, 1.6);
+    const double along = (x - 1.6 * y) / norm, off = (1.6 * x + y) / norm;
+    return 3 * std::abs(off) + std::abs(along);
+}
+
 } // namespace
 
 // What is plausible of a complete reading, as a log weight: digits and
@@ -808,12 +823,13 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
     for (Sample& s : profile)
         s.lab = ToLab(s.rgb);
     const Rgb bodyRgb = BodyColor(profile);
-    const Lab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
     // white light, channel by channel in linear light, and judge the bands
     // in that light.
-    const Rgb reference =
-        SrgbToLinear(bodyLab.b < -4 && bodyLab.b < bodyLab.a ? kBlueBody : kBeigeBody);
+    const Rgb reference = SrgbToLinear(LightFits(bodyRgb, SrgbToLinear(kBlueBody)) <
+                                               LightFits(bodyRgb, SrgbToLinear(kBeigeBody))
+                                           ? kBlueBody
+                                           : kBeigeBody);
     const Rgb gain{reference.r / std::max(bodyRgb.r, 1e-4), reference.g / std::max(bodyRgb.g, 1e-4),
                    reference.b / std::max(bodyRgb.b, 1e-4)};
     const Lab refLab = ToLab(reference);

@@ -76,6 +76,13 @@ const SceneCase kScenes[] = {
                             })},
     {"noisy", With(Scene({bcRed, bcViolet, bcBlack, bcGold}), [](auto& s) { s.Noise = 8; })},
     {"warm light, 2700 K", With(Scene(k4k7), [](auto& s) { s.Kelvin = 2700; })},
+    // A blue body looks grey under warm light, and taken for beige it would
+    // turn every band warmer.
+    {"blue body in warm light, 2800 K", With(Scene({bcViolet, bcGray, bcViolet, bcBrown, bcBrown}),
+                                             [](auto& s) {
+                                                 s.BlueBody = true;
+                                                 s.Kelvin = 2800;
+                                             })},
     {"cool light, 7500 K",
      With(Scene({bcBlue, bcGray, bcBrown, bcGold}), [](auto& s) { s.Kelvin = 7500; })},
     {"glare", With(Scene({bcOrange, bcOrange, bcBrown, bcGold}), [](auto& s) { s.Glare = true; })},
