@@ -394,7 +394,7 @@ std::optional<TBody> FindBody(const QImage& img) {
             if (vLo < -side || vHi > side || vHi - vLo < vMax || std::abs(vHi + vLo) > vMax)
                 continue;
             if (lo >= uMin && hi <= uMax) continue;
-            if (lo > uMax + 2 * radius || hi < uMin - 2 * radius) continue;
+            if (lo > uMax + 3 * radius || hi < uMin - 3 * radius) continue;
             uMin = std::min(uMin, lo);
             uMax = std::max(uMax, hi);
             grown = true;
