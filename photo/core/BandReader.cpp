@@ -518,7 +518,7 @@ void Classify(Segment& s) {
 }
 
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
-                              int first, int last, double threshold) {
+                              const Lab& body, int first, int last, double threshold) {
     const int len = last - first;
     const int minWidth = std::max(1, static_cast<int>(std::lround(0.025 * len)));
     const int minGap = std::max(1, static_cast<int>(std::lround(0.012 * len)));
@@ -598,6 +598,16 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         }
         const double m = b - a;
         s.lab = {sum.L / m, sum.a / m, sum.b / m};
+        // At an end, the body's own hue, darker and no more vivid, is the
+        // cap turning away from the light, not a band (a gold band there is
+        // more vivid than the body, a black or grey one far less).
+        if (s.begin - first < endMargin || last - s.end < endMargin) {
+            const double chroma2 = body.a * body.a + body.b * body.b;
+            const double along = (s.lab.a * body.a + s.lab.b * body.b) / std::max(chroma2, 1.0);
+            const double off =
+                std::abs(s.lab.a * body.b - s.lab.b * body.a) / std::sqrt(std::max(chroma2, 1.0));
+            if (along >= 0.5 && along <= 1.1 && off < 6) continue;
+        }
         Classify(s);
         out.push_back(s);
     }
@@ -865,7 +875,7 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
     std::vector<std::vector<Segment>> segmentations;
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
-        std::vector<Segment> segs = Segments(profile, contrast, first, last, threshold);
+        std::vector<Segment> segs = Segments(profile, contrast, refLab, first, last, threshold);
         const bool seen =
             std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
                 if (other.size() != segs.size()) return false;
