@@ -365,9 +365,36 @@ std::optional<TBody> FindBody(const QImage& img) {
         uMax = std::max(uMax, u);
         vMax = std::max(vMax, std::abs(v));
     }
+    const double radius = partDepth[static_cast<size_t>(best - parts.data())] / 3.0 + r;
+    // A band of the background's colour cuts the body in pieces: a piece on
+    // the same axis, lying within the body's width of it and close along it,
+    // belongs to the same body.
+    const double side = std::max(vMax, radius) * 1.3;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Part& part : parts) {
+            if (&part == best || part.borders > 0 || part.pixels.empty()) continue;
+            double lo = 1e9, hi = -1e9, vLo = 1e9, vHi = -1e9;
+            for (int p : part.pixels) {
+                const double dx = p % s.w - cx, dy = p / s.w - cy;
+                const double u = dx * ux + dy * uy, v = -dx * uy + dy * ux;
+                lo = std::min(lo, u);
+                hi = std::max(hi, u);
+                vLo = std::min(vLo, v);
+                vHi = std::max(vHi, v);
+            }
+            // As wide as the body and centred on its axis.
+            if (vLo < -side || vHi > side || vHi - vLo < vMax || std::abs(vHi + vLo) > vMax)
+                continue;
+            if (lo >= uMin && hi <= uMax) continue;
+            if (lo > uMax + 3 * radius || hi < uMin - 3 * radius) continue;
+            uMin = std::min(uMin, lo);
+            uMax = std::max(uMax, hi);
+            grown = true;
+        }
+    }
     // The core stops short of the rounded ends; the profile finds where the
     // body's colour ends.
-    const double radius = partDepth[static_cast<size_t>(best - parts.data())] / 3.0 + r;
     uMin -= 2.5 * radius;
     uMax += 2.5 * radius;
     const double k = s.scale;
@@ -483,7 +510,7 @@ void Classify(Segment& s) {
 }
 
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
-                              int first, int last, double threshold) {
+                              const Lab& body, int first, int last, double threshold) {
     const int len = last - first;
     const int minWidth = std::max(1, static_cast<int>(std::lround(0.025 * len)));
     const int minGap = std::max(1, static_cast<int>(std::lround(0.012 * len)));
@@ -563,6 +590,16 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         }
         const double m = b - a;
         s.lab = {sum.L / m, sum.a / m, sum.b / m};
+        // At an end, the body's own hue, darker and no more vivid, is the
+        // cap turning away from the light, not a band (a gold band there is
+        // more vivid than the body, a black or grey one far less).
+        if (s.begin - first < endMargin || last - s.end < endMargin) {
+            const double chroma2 = body.a * body.a + body.b * body.b;
+            const double along = (s.lab.a * body.a + s.lab.b * body.b) / std::max(chroma2, 1.0);
+            const double off =
+                std::abs(s.lab.a * body.b - s.lab.b * body.a) / std::sqrt(std::max(chroma2, 1.0));
+            if (along >= 0.5 && along <= 1.1 && off < 6) continue;
+        }
         Classify(s);
         out.push_back(s);
     }
@@ -596,7 +633,17 @@ double Gap(const Segment& a, const Segment& b) {
 // its end.
 double DirectionEvidence(const std::vector<Segment>& s, int first, int last, bool reversed) {
     const size_t n = s.size();
-    if (n < 4) return 0;
+    if (n < 3) return 0;
+    if (n == 3) {
+        // No tolerance band: the bands crowd towards the end read first.
+        // Only the wrong way round costs, so three bands gain nothing over
+        // four from their place (a cut that missed the tolerance band
+        // crowds to one end too).
+        const double pitch = std::max(1.0, (s[2].begin - s[0].end) / 2.0);
+        const double endFirst = s[0].begin - first, endLast = last - s[2].end;
+        const double w = std::clamp((endLast - endFirst) / pitch, -1.0, 1.0) * 3;
+        return std::min(0.0, reversed ? -w : w);
+    }
     double w = 0;
     // The wide gap stands before the tolerance band, which a six-band part
     // follows with its coefficient band.
@@ -677,6 +724,21 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
 }
 
 TBandReadResult ReadAlong(const QImage& img, const TBody& axis);
+
+// How unlike a real light is the one that would make a body of colour
+// `reference` look `seen` (lower fits better). Lights run from warm to
+// cool: red up as blue goes down, about 1.6 times as fast, with green
+// between; a light off that line (green or magenta) is unlikely, and a
+// strong one less likely than a weak one. A blue body under warm light
+// looks grey; taken for beige it would need a purple light.
+double LightFits(const Rgb& seen, const Rgb& reference) {
+    const double r = std::max(seen.r, 1e-4) / reference.r, g = std::max(seen.g, 1e-4) / reference.g,
+                 b = std::max(seen.b, 1e-4) / reference.b;
+    const double x = std::log(r / g), y = std::log(b / g);
+    const double norm = std::hypot(1.0, 1.6);
+    const double along = (x - 1.6 * y) / norm, off = (1.6 * x + y) / norm;
+    return 3 * std::abs(off) + std::abs(along);
+}
 
 } // namespace
 
@@ -814,7 +876,8 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     // Light correction: bring the body to the colour such bodies have under
     // white light, channel by channel in linear light, and judge the bands
     // in that light.
-    const bool looksBlue = bodyLab.b < -4 && bodyLab.b < bodyLab.a;
+    const bool looksBlue =
+        LightFits(bodyRgb, SrgbToLinear(kBlueBody)) < LightFits(bodyRgb, SrgbToLinear(kBeigeBody));
     suggested = looksBlue == blueBody;
     score = -1e18;
     const Rgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
@@ -853,7 +916,7 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     std::vector<std::vector<Segment>> segmentations;
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
-        std::vector<Segment> segs = Segments(profile, contrast, first, last, threshold);
+        std::vector<Segment> segs = Segments(profile, contrast, refLab, first, last, threshold);
         const bool seen =
             std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
                 if (other.size() != segs.size()) return false;

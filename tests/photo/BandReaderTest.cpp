@@ -53,6 +53,11 @@ const SceneCase kScenes[] = {
                                    s.Reversed = true;
                                })},
     {"three bands", Scene({bcBrown, bcBlack, bcRed})},
+    // Both ways round give a value that exists (680 Ω, 18 MΩ): only where
+    // the bands sit on the body tells the direction.
+    {"three bands, either way a value", Scene({bcBlue, bcGray, bcBrown})},
+    {"three bands, either way a value, reversed",
+     With(Scene({bcBlue, bcGray, bcBrown}), [](auto& s) { s.Reversed = true; })},
     {"five bands on a blue body", With(Scene({bcBrown, bcBlack, bcBlack, bcBrown, bcBrown}),
                                        [](auto& s) { s.BlueBody = true; })},
     {"six bands", Scene({bcOrange, bcWhite, bcBlack, bcBrown, bcBrown, bcRed})},
@@ -71,6 +76,13 @@ const SceneCase kScenes[] = {
                             })},
     {"noisy", With(Scene({bcRed, bcViolet, bcBlack, bcGold}), [](auto& s) { s.Noise = 8; })},
     {"warm light, 2700 K", With(Scene(k4k7), [](auto& s) { s.Kelvin = 2700; })},
+    // A blue body looks grey under warm light, and taken for beige it would
+    // turn every band warmer.
+    {"blue body in warm light, 2800 K", With(Scene({bcViolet, bcGray, bcViolet, bcBrown, bcBrown}),
+                                             [](auto& s) {
+                                                 s.BlueBody = true;
+                                                 s.Kelvin = 2800;
+                                             })},
     {"cool light, 7500 K",
      With(Scene({bcBlue, bcGray, bcBrown, bcGold}), [](auto& s) { s.Kelvin = 7500; })},
     {"glare", With(Scene({bcOrange, bcOrange, bcBrown, bcGold}), [](auto& s) { s.Glare = true; })},
@@ -82,6 +94,16 @@ const SceneCase kScenes[] = {
                                      })},
     {"dark background", With(Scene({bcBrown, bcGreen, bcRed, bcGold}),
                              [](auto& s) { s.Background = qRgb(50, 55, 52); })},
+    // The black band cuts the body's outline against the background in two.
+    {"black band on a dark background", With(Scene({bcGray, bcRed, bcBlack, bcGold}),
+                                             [](auto& s) {
+                                                 s.Background = qRgb(60, 66, 62);
+                                                 s.AngleDegrees = 69;
+                                                 s.BodyLength = 320;
+                                                 s.Width = 760;
+                                                 s.Height = 560;
+                                                 s.Noise = 5;
+                                             })},
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out) {
