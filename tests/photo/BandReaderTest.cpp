@@ -201,6 +201,29 @@ TEST(BandReader, LineOntoTheLeads) {
     EXPECT_EQ(Names(r.Readings[0].Colors), Names(k4k7));
 }
 
+// Caps turned away from the light: rings near the body's ends drawn darker,
+// in its own hue, are not bands.
+TEST(BandReader, ShadedCapsAreNotBands) {
+    const TSyntheticScene scene = Scene({bcBrown, bcBlack, bcBlack, bcGold});
+    QImage picture = RenderResistor(scene);
+    const TSceneAxis a = SceneAxis(scene);
+    // A dark ring near each end, the tip beyond it lit again.
+    const double tip = 0.04 * scene.BodyLength, ring = 0.14 * scene.BodyLength;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool atEnd =
+                (x >= a.X1 + tip && x < a.X1 + ring) || (x > a.X2 - ring && x <= a.X2 - tip);
+            const QRgb c = picture.pixel(x, y);
+            if (!atEnd || qRed(c) - qBlue(c) < 30) continue; // the body only
+            picture.setPixel(x, y, qRgb(qRed(c) * 7 / 10, qGreen(c) * 7 / 10, qBlue(c) * 7 / 10));
+        }
+    for (const TBandReadResult& r :
+         {ReadBands(picture), ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2))}) {
+        ASSERT_FALSE(r.Readings.empty());
+        EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+    }
+}
+
 struct PlausibilityCase {
     std::vector<TBandColor> likelier, rarer;
 };
