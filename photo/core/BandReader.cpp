@@ -606,6 +606,11 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
     return out;
 }
 
+// How far the bands' saturation may be off the paints', and what assuming so
+// costs a reading (as a log weight).
+constexpr std::array<double, 2> kChromaScales{0.8, 1.25};
+constexpr double kChromaScaleCost = 1.5;
+
 // ------------------------------------------------------------------ readings
 
 bool IsDigit(TBandColor c) {
@@ -952,8 +957,23 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
             });
             if (!covered && !counted) missing.emplace_back(other.begin, other.end);
         }
-        Enumerate(segs, first, last, static_cast<int>(i), 1.5 * static_cast<double>(missing.size()),
-                  candidates);
+        const double missed = 1.5 * static_cast<double>(missing.size());
+        Enumerate(segs, first, last, static_cast<int>(i), missed, candidates);
+        // The light correction brings the body right, not the paints: a
+        // close-up or a bright light saturates them, a dim one dulls them.
+        // The bands are also judged a little duller and a little more
+        // saturated, at a small cost, so that a red and a brown in one photo
+        // keep their names when both have moved towards the other paint.
+        for (const double chroma : kChromaScales) {
+            std::vector<Segment> scaled = segs;
+            for (Segment& s : scaled) {
+                s.lab.a *= chroma;
+                s.lab.b *= chroma;
+                Classify(s);
+            }
+            Enumerate(scaled, first, last, static_cast<int>(i), missed + kChromaScaleCost,
+                      candidates);
+        }
     }
     result.BodyFound = true;
     const double length = std::hypot(body->To.x() - body->From.x(), body->To.y() - body->From.y());

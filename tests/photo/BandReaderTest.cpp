@@ -53,6 +53,10 @@ const SceneCase kScenes[] = {
                                    s.Reversed = true;
                                })},
     {"three bands", Scene({bcBrown, bcBlack, bcRed})},
+    // Paints duller than the body's light says: red and brown keep their
+    // names.
+    {"dull paints",
+     With(Scene({bcRed, bcRed, bcBrown, bcGold}), [](auto& s) { s.PaintSaturation = 0.6; })},
     // Both ways round give a value that exists (680 Ω, 18 MΩ): only where
     // the bands sit on the body tells the direction.
     {"three bands, either way a value", Scene({bcBlue, bcGray, bcBrown})},

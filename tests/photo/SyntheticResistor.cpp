@@ -26,6 +26,15 @@ constexpr std::array<QRgb, 13> kPaint{
     0xffb08a48, // gold
     0xffb8b8bc, // silver
 };
+// A colour moved away from (or towards) the grey of its own lightness.
+QRgb Saturated(QRgb c, double factor) {
+    const double grey = 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c);
+    const auto channel = [&](int v) {
+        return static_cast<int>(std::lround(std::clamp(grey + (v - grey) * factor, 0.0, 255.0)));
+    };
+    return qRgb(channel(qRed(c)), channel(qGreen(c)), channel(qBlue(c)));
+}
+
 constexpr QRgb kBeige = 0xffd4b48a;
 constexpr QRgb kBlue = 0xff5c98cc;
 constexpr QRgb kLead = 0xffa8a8ac;
@@ -143,7 +152,7 @@ QImage RenderResistor(const TSyntheticScene& s) {
                 const double along = (u + length / 2) / length;
                 for (size_t i = 0; i < places.size(); ++i)
                     if (std::abs(along - places[i]) * length < bandHalf)
-                        c = kPaint[static_cast<size_t>(s.Colors[i])];
+                        c = Saturated(kPaint[static_cast<size_t>(s.Colors[i])], s.PaintSaturation);
                 const double across = v / radius;
                 shade = 0.7 + 0.3 * std::cos(across * std::numbers::pi / 2);
                 if (s.Glare) highlight = 0.6 * std::exp(-std::pow((across + 0.45) / 0.12, 2));

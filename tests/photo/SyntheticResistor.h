@@ -21,6 +21,9 @@ struct TSyntheticScene {
     double Noise = 0;   // standard deviation in 8-bit levels
     double Kelvin = 0;  // colour of the light; 0 for daylight
     bool Glare = false; // a highlight along the body and a bright spot beside it
+    // How much more (above 1) or less saturated the paints come out than the
+    // body, as in a close-up or under a dim light.
+    double PaintSaturation = 1;
     QRgb Background = qRgb(232, 232, 228);
     unsigned Seed = 1;
 };
