@@ -742,29 +742,44 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis);
 
 // Where the body ends, from its last sample `edge` of the body's colour,
 // looking in direction `dir`: past a mark no wider than a band the body's
-// colour may come back, and then the mark is a band inside the body.
-int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length) {
-    constexpr double kOff = 9;
-    const int maxBand = std::max(2, length / 6), minBody = std::max(2, length / 25);
+// colour may come back (often in the shade of a bulging end), and then the
+// mark is a band inside the body.
+int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, int extra) {
+    if (extra <= 0) return edge;
+    // Near the body's colour: a part of the body in other light, clearly
+    // nearer the body than what lies around it is.
+    std::vector<double> around(dir < 0 ? contrast.begin() : contrast.end() - extra,
+                               dir < 0 ? contrast.begin() + extra : contrast.end());
+    std::nth_element(around.begin(), around.begin() + extra / 2, around.end());
+    const double near = std::min(18.0, 0.4 * around[static_cast<size_t>(extra / 2)]);
+    constexpr double kBand = 25;
+    // A band with the body's shaded shoulder beside it.
+    const int maxBand = std::max(2, length / 4), minBody = std::max(2, length / 25);
     const int size = static_cast<int>(contrast.size());
-    const auto inside = [&](int i) { return i >= 0 && i < size; };
+    const auto at = [&](int i) {
+        return i >= 0 && i < size ? contrast[static_cast<size_t>(i)] : 1e9;
+    };
+    int i = edge + dir;
     for (;;) {
-        int i = edge + dir;
-        while (inside(i) && contrast[static_cast<size_t>(i)] <= kOff)
+        while (at(i) <= near)
             i += dir;
-        edge = i - dir;
         int mark = 0;
-        while (inside(i) && contrast[static_cast<size_t>(i)] > kOff && mark <= maxBand) {
+        double peak = 0;
+        while (at(i) > near && at(i) < 1e9 && mark <= maxBand) {
+            peak = std::max(peak, at(i));
             i += dir;
             ++mark;
         }
-        if (!inside(i) || mark > maxBand) return edge;
+        // Only a clear band: a faint mark is as likely the end's shade.
+        if (at(i) >= 1e9 || mark > maxBand || peak < kBand) return edge;
         int run = 0;
-        for (int j = i; inside(j) && contrast[static_cast<size_t>(j)] <= kOff && run < minBody;
-             j += dir)
+        while (at(i + run * dir) <= near)
             ++run;
         if (run < minBody) return edge;
-        edge = i;
+        // The band is inside; what lies beyond it is the end's shade, kept
+        // out as the body's own end is.
+        edge = i + minBody / 2 * dir;
+        i += run * dir;
     }
 }
 
@@ -958,8 +973,8 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     while (last > first && contrast[static_cast<size_t>(last - 1)] > 9)
         --last;
     if (last - first < 8) return result;
-    first = BodyEnd(contrast, first, -1, last - first);
-    last = BodyEnd(contrast, last - 1, 1, last - first) + 1;
+    first = BodyEnd(contrast, first, -1, last - first, extra);
+    last = BodyEnd(contrast, last - 1, 1, last - first, extra) + 1;
 
     // The lowest cuts catch a gold band on a tan body, whose metal throws
     // back the light and stands only a few units off the body.
