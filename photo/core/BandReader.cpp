@@ -889,6 +889,15 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     }
     const std::optional<TBody> body = FindBody(img);
     TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
+    // A body close to the background's colour may show only a band, which
+    // lies across the body: then the body runs the other way through it.
+    if (body && result.Readings.empty()) {
+        const QPointF centre = (body->From + body->To) / 2, half = (body->To - body->From) / 2;
+        const QPointF across(-half.y() * 1.5, half.x() * 1.5);
+        TBody turned{centre - across, centre + across, body->HalfWidth, body->Slack};
+        TBandReadResult other = ReadAlong(img, turned);
+        if (!other.Readings.empty()) result = std::move(other);
+    }
     // What stood out may be only a lit patch of a body that fills the frame;
     // then the frame itself is the body.
     if (result.Readings.empty()) {
