@@ -110,6 +110,9 @@ QRgb PixelAt(const QImage& img, int x, int y) {
 struct TBody {
     QPointF From, To;
     double HalfWidth = 0;
+    // How far past each end the body may still go: a found axis can stop
+    // inside the body, short of a band at its end.
+    double Slack = 0;
 };
 
 // A small copy of the picture (at most kFindSide pixels a side), averaged
@@ -186,13 +189,13 @@ TBody WholeFrame(const QImage& img) {
     return body;
 }
 
-std::optional<TBody> FindBody(const QImage& img) {
-    const Small s = Downscale(img);
-    const Lab bg = Background(s);
+// The body as the part of the picture that stands `threshold` off the
+// background; none when no such part stands clear of the picture's edges.
+std::optional<TBody> FindBody(const Small& s, const Lab& bg, double threshold) {
     const size_t count = s.lab.size();
     std::vector<std::uint8_t> mask(count);
     for (size_t i = 0; i < count; ++i)
-        mask[i] = Distance(s.lab[i], bg) > 16 ? 1 : 0;
+        mask[i] = Distance(s.lab[i], bg) > threshold ? 1 : 0;
 
     // Erode so leads, wires and thin edges fall away and only thick parts
     // (the body) stay.
@@ -335,9 +338,7 @@ std::optional<TBody> FindBody(const QImage& img) {
             best = &part;
         }
     }
-    // Nothing stands out clear of the edges: a tight crop of the body itself,
-    // or an empty picture; the profile decides which.
-    if (!best) return WholeFrame(img);
+    if (!best) return std::nullopt;
 
     // Axis by the part's second moments.
     double cx = 0, cy = 0;
@@ -402,7 +403,20 @@ std::optional<TBody> FindBody(const QImage& img) {
     body.From = {(cx + 0.5 + uMin * ux) * k, (cy + 0.5 + uMin * uy) * k};
     body.To = {(cx + 0.5 + uMax * ux) * k, (cy + 0.5 + uMax * uy) * k};
     body.HalfWidth = std::max(vMax, radius) * k;
+    body.Slack = 0.4 * (uMax - uMin) * k;
     return body;
+}
+
+std::optional<TBody> FindBody(const QImage& img) {
+    const Small s = Downscale(img);
+    const Lab bg = Background(s);
+    // A pale body on white paper stands out only by its bands, in pieces
+    // too small to count; a closer cut then joins them to the body.
+    for (const double threshold : {16.0, 8.0})
+        if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
+    // Nothing stands out clear of the edges: a tight crop of the body itself,
+    // or an empty picture; the profile decides which.
+    return WholeFrame(img);
 }
 
 // ------------------------------------------------------------------ the profile along the axis
@@ -412,7 +426,8 @@ struct Sample {
     Lab lab;
 };
 
-std::vector<Sample> Profile(const QImage& img, const TBody& body) {
+// `extra` more samples at the same step past each end.
+std::vector<Sample> Profile(const QImage& img, const TBody& body, int extra) {
     const QPointF axis = body.To - body.From;
     const double length = std::hypot(axis.x(), axis.y());
     const int n = std::clamp(static_cast<int>(length), 2, 600);
@@ -423,10 +438,10 @@ std::vector<Sample> Profile(const QImage& img, const TBody& body) {
     constexpr int kAcross = 9;
     const double step = length / n;
     const int along = std::clamp(static_cast<int>(step), 1, 3);
-    std::vector<Sample> out(static_cast<size_t>(n));
+    std::vector<Sample> out(static_cast<size_t>(n + 2 * extra));
     std::array<double, kAcross> rs{}, gs{}, bs{};
-    for (int i = 0; i < n; ++i) {
-        const double t = (i + 0.5) * step;
+    for (int i = 0; i < n + 2 * extra; ++i) {
+        const double t = (i - extra + 0.5) * step;
         for (int j = 0; j < kAcross; ++j) {
             const double v = across * (2.0 * j / (kAcross - 1) - 1);
             Rgb sum;
@@ -730,6 +745,49 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
 
 TBandReadResult ReadAlong(const QImage& img, const TBody& axis);
 
+// Where the body ends, from its last sample `edge` of the body's colour,
+// looking in direction `dir`: past a mark no wider than a band the body's
+// colour may come back (often in the shade of a bulging end), and then the
+// mark is a band inside the body.
+int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, int extra) {
+    if (extra <= 0) return edge;
+    // Near the body's colour: a part of the body in other light, clearly
+    // nearer the body than what lies around it is.
+    std::vector<double> around(dir < 0 ? contrast.begin() : contrast.end() - extra,
+                               dir < 0 ? contrast.begin() + extra : contrast.end());
+    std::nth_element(around.begin(), around.begin() + extra / 2, around.end());
+    const double near = std::min(18.0, 0.4 * around[static_cast<size_t>(extra / 2)]);
+    constexpr double kBand = 25;
+    // A band with the body's shaded shoulder beside it.
+    const int maxBand = std::max(2, length / 4), minBody = std::max(2, length / 25);
+    const int size = static_cast<int>(contrast.size());
+    const auto at = [&](int i) {
+        return i >= 0 && i < size ? contrast[static_cast<size_t>(i)] : 1e9;
+    };
+    int i = edge + dir;
+    for (;;) {
+        while (at(i) <= near)
+            i += dir;
+        int mark = 0;
+        double peak = 0;
+        while (at(i) > near && at(i) < 1e9 && mark <= maxBand) {
+            peak = std::max(peak, at(i));
+            i += dir;
+            ++mark;
+        }
+        // Only a clear band: a faint mark is as likely the end's shade.
+        if (at(i) >= 1e9 || mark > maxBand || peak < kBand) return edge;
+        int run = 0;
+        while (at(i + run * dir) <= near)
+            ++run;
+        if (run < minBody) return edge;
+        // The band is inside; what lies beyond it is the end's shade, kept
+        // out as the body's own end is.
+        edge = i + minBody / 2 * dir;
+        i += run * dir;
+    }
+}
+
 // How unlike a real light is the one that would make a body of colour
 // `reference` look `seen` (lower fits better). Lights run from warm to
 // cool: red up as blue goes down, about 1.6 times as fast, with green
@@ -836,6 +894,15 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     }
     const std::optional<TBody> body = FindBody(img);
     TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
+    // A body close to the background's colour may show only a band, which
+    // lies across the body: then the body runs the other way through it.
+    if (body && result.Readings.empty()) {
+        const QPointF centre = (body->From + body->To) / 2, half = (body->To - body->From) / 2;
+        const QPointF across(-half.y() * 1.5, half.x() * 1.5);
+        TBody turned{centre - across, centre + across, body->HalfWidth, body->Slack};
+        TBandReadResult other = ReadAlong(img, turned);
+        if (!other.Readings.empty()) result = std::move(other);
+    }
     // What stood out may be only a lit patch of a body that fills the frame;
     // then the frame itself is the body.
     if (result.Readings.empty()) {
@@ -871,12 +938,18 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
 TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody, double& score,
                             bool& suggested) {
     TBandReadResult result;
-    const TBody* body = &axis;
-
-    std::vector<Sample> profile = Profile(img, *body);
+    const double axisLength = std::hypot(axis.To.x() - axis.From.x(), axis.To.y() - axis.From.y());
+    const double axisStep = axisLength / std::clamp(static_cast<int>(axisLength), 2, 600);
+    const int extra = static_cast<int>(axis.Slack / axisStep);
+    std::vector<Sample> profile = Profile(img, axis, extra);
+    // The profile as sampled, from `extra` steps before the axis's start.
+    TBody extended = axis;
+    extended.From -= (axis.To - axis.From) / axisLength * (extra * axisStep);
+    const TBody* body = &extended;
     for (Sample& s : profile)
         s.lab = ToLab(s.rgb);
-    const Rgb bodyRgb = BodyColor(profile);
+    const Rgb bodyRgb =
+        BodyColor(std::vector<Sample>(profile.begin() + extra, profile.end() - extra));
     const Lab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
     // white light, channel by channel in linear light, and judge the bands
@@ -908,12 +981,14 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     }
     // The body runs from the first to the last sample of its colour; outside
     // are the background and the leads.
-    int first = 0, last = static_cast<int>(profile.size());
+    int first = extra, last = static_cast<int>(profile.size()) - extra;
     while (first < last && contrast[static_cast<size_t>(first)] > 9)
         ++first;
     while (last > first && contrast[static_cast<size_t>(last - 1)] > 9)
         --last;
     if (last - first < 8) return result;
+    first = BodyEnd(contrast, first, -1, last - first, extra);
+    last = BodyEnd(contrast, last - 1, 1, last - first, extra) + 1;
 
     // The lowest cuts catch a gold band on a tan body, whose metal throws
     // back the light and stands only a few units off the body.
@@ -976,9 +1051,8 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
         }
     }
     result.BodyFound = true;
-    const double length = std::hypot(body->To.x() - body->From.x(), body->To.y() - body->From.y());
-    const double step = length / static_cast<double>(profile.size());
-    const QPointF unit = (body->To - body->From) / length;
+    const double step = axisStep;
+    const QPointF unit = (axis.To - axis.From) / axisLength;
     result.From = body->From + unit * (first * step);
     result.To = body->From + unit * (last * step);
     result.BodyWidth = 2 * body->HalfWidth;

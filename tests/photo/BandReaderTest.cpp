@@ -228,6 +228,31 @@ TEST(BandReader, ShadedCapsAreNotBands) {
     }
 }
 
+// A small, near-white body on white paper stands out from it only by its
+// bands; it is still found and read.
+TEST(BandReader, PaleBodyOnWhitePaper) {
+    TSyntheticScene scene = Scene({bcBlue, bcGray, bcRed, bcGold});
+    scene.Background = qRgb(255, 255, 255);
+    scene.BodyLength = 90;
+    scene.AngleDegrees = -40;
+    QImage picture = RenderResistor(scene);
+    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            // The body only: not a band, not the background or the leads.
+            if (c != plain.pixel(x, y) || qRed(c) - qBlue(c) < 30) continue;
+            const auto pale = [](int v) { return 255 - (255 - v) * 4 / 10; };
+            picture.setPixel(x, y, qRgb(pale(qRed(c)), pale(qGreen(c)), pale(qBlue(c))));
+        }
+    const TBandReadResult r = ReadBands(picture);
+    ASSERT_FALSE(r.Readings.empty());
+    EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+    const TSceneAxis a = SceneAxis(scene);
+    EXPECT_LT(QLineF(r.From, QPointF(a.X1, a.Y1)).length(), 0.2 * scene.BodyLength);
+    EXPECT_LT(QLineF(r.To, QPointF(a.X2, a.Y2)).length(), 0.2 * scene.BodyLength);
+}
+
 struct PlausibilityCase {
     std::vector<TBandColor> likelier, rarer;
 };
