@@ -105,11 +105,13 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
     Platform::RunHandler([&] { OnMouseUp(event->button(), p.x(), p.y()); });
 }
 
+// The second press of a double-click comes as this event alone: it is a press
+// too, and the pixel is found once for both handlers.
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
-    if (!OnDoubleClick) return;
+    if (!OnMouseDown && !OnDoubleClick) return;
     const QPoint p = PicturePoint(this, event);
-    Platform::RunHandler([&] { OnDoubleClick(event->button(), p.x(), p.y()); });
+    if (OnMouseDown) Platform::RunHandler([&] { OnMouseDown(event->button(), p.x(), p.y()); });
+    if (OnDoubleClick) Platform::RunHandler([&] { OnDoubleClick(event->button(), p.x(), p.y()); });
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
