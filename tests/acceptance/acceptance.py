@@ -57,22 +57,28 @@ def nearest(color, palette):
     return min(palette, key=lambda c: sum((a - b) ** 2 for a, b in zip(color, palette[c])))
 
 
+def four_band_swatches(session, program, page):
+    """Chooses four bands on the Color Code page; its four swatch rows, a
+    screenshot of the page as it then is, the twelve swatch colours as the
+    screen shows them in the multiplier row, and that row's width."""
+    program.press(program.control("4-band", {"radio button"}, page))
+    rows = [program.control(name, {"filler"}, page)
+            for name in ("First Digit", "Second Digit", "Multiplier", "Tolerance")]
+    shot = session.screenshot()
+    left, top, width, _ = extents(rows[2])
+    palette = {c: shot.pixel(left + 25 * (c - 1) + 12, top + 5) for c in range(1, 13)}
+    return rows, shot, palette, width
+
+
 # ---- the tests -------------------------------------------------------------
 
 def color_code(session):
     """Four bands picked on the swatches: value, E-series and the painted bands."""
     program = Program(session)
     page = program.control("Color Code", {"filler"})
-    program.press(program.control("4-band", {"radio button"}, page))
-    rows = [program.control(name, {"filler"}, page)
-            for name in ("First Digit", "Second Digit", "Multiplier", "Tolerance")]
-
-    # The twelve swatch colours as the screen shows them in the 300-pixel row.
-    shot = session.screenshot()
-    left, top, width, _ = extents(rows[2])
+    rows, shot, palette, width = four_band_swatches(session, program, page)
     if width != 300:
         raise Failure(f"the multiplier row is {width} pixels wide")
-    palette = {c: shot.pixel(left + 25 * (c - 1) + 12, top + 5) for c in range(1, 13)}
     if len(set(palette.values())) != 12:
         raise Failure(f"the swatch row does not show twelve colours: {palette}")
 
@@ -160,12 +166,7 @@ def color_code_typed_value(session):
     """A value typed into the Value field with Enter picks and paints its bands."""
     program = Program(session)
     page = program.control("Color Code", {"filler"})
-    program.press(program.control("4-band", {"radio button"}, page))
-    rows = [program.control(name, {"filler"}, page)
-            for name in ("First Digit", "Second Digit", "Multiplier", "Tolerance")]
-    shot = session.screenshot()
-    left, top, _, _ = extents(rows[2])
-    palette = {c: shot.pixel(left + 25 * (c - 1) + 12, top + 5) for c in range(1, 13)}
+    _, _, palette, _ = four_band_swatches(session, program, page)
 
     program.enter(program.control("Value", {"text"}, page), "4k7")
     session.key("Return")
