@@ -524,6 +524,28 @@ void Classify(Segment& s) {
         s.logP[static_cast<size_t>(kPaints[k].color)] = e[k] - logSum;
 }
 
+// A band's colour from its core: the samples that stand out from the body
+// nearly as far as its strongest. A cut wider than the band takes in the
+// body's shaded shoulder, and glare or a blurred edge lies nearer the body's
+// colour; both would pull the band towards duller paints.
+void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast, Segment& s) {
+    const int w = s.end - s.begin;
+    const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
+    const double peak = *std::max_element(contrast.begin() + a, contrast.begin() + b);
+    constexpr double kCore = 0.75;
+    Lab sum;
+    int m = 0;
+    for (int k = a; k < b; ++k)
+        if (contrast[static_cast<size_t>(k)] >= kCore * peak) {
+            sum.L += p[static_cast<size_t>(k)].lab.L;
+            sum.a += p[static_cast<size_t>(k)].lab.a;
+            sum.b += p[static_cast<size_t>(k)].lab.b;
+            ++m;
+        }
+    s.lab = {sum.L / m, sum.a / m, sum.b / m};
+    Classify(s);
+}
+
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
                               const Lab& body, int first, int last, double threshold) {
     const int len = last - first;
@@ -997,6 +1019,8 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
         std::vector<Segment> segs = Segments(profile, contrast, refLab, first, last, threshold);
+        for (Segment& s : segs)
+            JudgeCore(profile, contrast, s);
         const bool seen =
             std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
                 if (other.size() != segs.size()) return false;

@@ -108,6 +108,12 @@ const SceneCase kScenes[] = {
                                                  s.Height = 560;
                                                  s.Noise = 5;
                                              })},
+    // Six narrow bands on a blue body, blurred into the body and into each
+    // other: a band is judged by its part that stands out most, not dulled
+    // by its edges (red and orange kept from brown, grey from black).
+    {"six bands, red beside orange, blurred", VariedScene(27)},
+    {"six bands, orange beside yellow, glare", VariedScene(75)},
+    {"six bands, grey between oranges", VariedScene(99)},
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out) {
