@@ -525,14 +525,14 @@ void Classify(Segment& s) {
 }
 
 // A band's colour from its core: the samples that stand out from the body
-// nearly as far as its strongest. A cut wider than the band takes in the
+// more than half as far as its strongest. A cut wider than the band takes in the
 // body's shaded shoulder, and glare or a blurred edge lies nearer the body's
 // colour; both would pull the band towards duller paints.
 void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast, Segment& s) {
     const int w = s.end - s.begin;
     const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
     const double peak = *std::max_element(contrast.begin() + a, contrast.begin() + b);
-    constexpr double kCore = 0.75;
+    constexpr double kCore = 0.6;
     Lab sum;
     int m = 0;
     for (int k = a; k < b; ++k)
