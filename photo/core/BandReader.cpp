@@ -723,6 +723,38 @@ double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColo
     return w;
 }
 
+// The body's own shade varies from part to part, and its light correction
+// brings every body to one reference, so all bands of a photo may come out
+// a little lighter or darker than the paints. The evidence a reading gains
+// when its bands are allowed one common lightness shift, of which small
+// ones are likelier: a band lighter than its neighbours stays grey rather
+// than black when every band of the photo is dark. Metal bands (gold,
+// silver) throw back the light and take no part.
+double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
+    // As in Classify and Distance; shifts of 8 units are common.
+    constexpr double kSigma = 13, kWeight = 0.8, kPriorSigma = 8;
+    const double w = kWeight * kWeight / (kSigma * kSigma);
+    const auto off = [&](size_t i) {
+        return kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab.L - segs[i].lab.L;
+    };
+    const auto metal = [&](size_t i) { return colors[i] == bcGold || colors[i] == bcSilver; };
+    double sum = 0;
+    int n = 0;
+    for (size_t i = 0; i < segs.size(); ++i)
+        if (!metal(i)) {
+            sum += off(i);
+            ++n;
+        }
+    const double shift = w * sum / (n * w + 1 / (kPriorSigma * kPriorSigma));
+    double gain = -shift * shift / (2 * kPriorSigma * kPriorSigma);
+    for (size_t i = 0; i < segs.size(); ++i)
+        if (!metal(i)) {
+            const double x = off(i);
+            gain += w * (x * x - (x - shift) * (x - shift)) / 2;
+        }
+    return gain;
+}
+
 void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
                double missed, std::vector<Candidate>& out) {
     const size_t n = segs.size();
@@ -748,7 +780,7 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
             colors[i] = options[i][pick[i]];
             evidence += segs[i].logP[static_cast<size_t>(colors[i])];
         }
-        evidence += Consistency(segs, colors);
+        evidence += Consistency(segs, colors) + LightnessShift(segs, colors);
         for (const bool reversed : {false, true}) {
             std::vector<TBandColor> reading = colors;
             if (reversed) std::reverse(reading.begin(), reading.end());

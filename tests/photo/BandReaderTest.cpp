@@ -259,6 +259,28 @@ TEST(BandReader, PaleBodyOnWhitePaper) {
     EXPECT_LT(QLineF(r.To, QPointF(a.X2, a.Y2)).length(), 0.2 * scene.BodyLength);
 }
 
+// Bands that all come out darker than the paints, as on a body lighter than
+// most: judged against each other, the band lighter than the browns is grey,
+// not black.
+TEST(BandReader, BandsAllDarkerThanThePaints) {
+    const TSyntheticScene scene = Scene({bcBrown, bcGray, bcBrown, bcGold});
+    QImage picture = RenderResistor(scene);
+    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (c == plain.pixel(x, y)) continue; // the bands only
+            const auto dark = [](int v) { return v * 6 / 10; };
+            picture.setPixel(x, y, qRgb(dark(qRed(c)), dark(qGreen(c)), dark(qBlue(c))));
+        }
+    const TSceneAxis a = SceneAxis(scene);
+    for (const TBandReadResult& r :
+         {ReadBands(picture), ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2))}) {
+        ASSERT_FALSE(r.Readings.empty());
+        EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+    }
+}
+
 struct PlausibilityCase {
     std::vector<TBandColor> likelier, rarer;
 };
