@@ -524,6 +524,28 @@ void Classify(Segment& s) {
         s.logP[static_cast<size_t>(kPaints[k].color)] = e[k] - logSum;
 }
 
+// A band's colour from its core: the samples that stand out from the body
+// more than half as far as its strongest. A cut wider than the band takes in the
+// body's shaded shoulder, and glare or a blurred edge lies nearer the body's
+// colour; both would pull the band towards duller paints.
+void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast, Segment& s) {
+    const int w = s.end - s.begin;
+    const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
+    const double peak = *std::max_element(contrast.begin() + a, contrast.begin() + b);
+    constexpr double kCore = 0.6;
+    Lab sum;
+    int m = 0;
+    for (int k = a; k < b; ++k)
+        if (contrast[static_cast<size_t>(k)] >= kCore * peak) {
+            sum.L += p[static_cast<size_t>(k)].lab.L;
+            sum.a += p[static_cast<size_t>(k)].lab.a;
+            sum.b += p[static_cast<size_t>(k)].lab.b;
+            ++m;
+        }
+    s.lab = {sum.L / m, sum.a / m, sum.b / m};
+    Classify(s);
+}
+
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
                               const Lab& body, int first, int last, double threshold) {
     const int len = last - first;
@@ -701,6 +723,38 @@ double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColo
     return w;
 }
 
+// The body's own shade varies from part to part, and its light correction
+// brings every body to one reference, so all bands of a photo may come out
+// a little lighter or darker than the paints. The evidence a reading gains
+// when its bands are allowed one common lightness shift, of which small
+// ones are likelier: a band lighter than its neighbours stays grey rather
+// than black when every band of the photo is dark. Metal bands (gold,
+// silver) throw back the light and take no part.
+double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
+    // As in Classify and Distance; shifts of 8 units are common.
+    constexpr double kSigma = 13, kWeight = 0.8, kPriorSigma = 8;
+    const double w = kWeight * kWeight / (kSigma * kSigma);
+    const auto off = [&](size_t i) {
+        return kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab.L - segs[i].lab.L;
+    };
+    const auto metal = [&](size_t i) { return colors[i] == bcGold || colors[i] == bcSilver; };
+    double sum = 0;
+    int n = 0;
+    for (size_t i = 0; i < segs.size(); ++i)
+        if (!metal(i)) {
+            sum += off(i);
+            ++n;
+        }
+    const double shift = w * sum / (n * w + 1 / (kPriorSigma * kPriorSigma));
+    double gain = -shift * shift / (2 * kPriorSigma * kPriorSigma);
+    for (size_t i = 0; i < segs.size(); ++i)
+        if (!metal(i)) {
+            const double x = off(i);
+            gain += w * (x * x - (x - shift) * (x - shift)) / 2;
+        }
+    return gain;
+}
+
 void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
                double missed, std::vector<Candidate>& out) {
     const size_t n = segs.size();
@@ -726,7 +780,7 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
             colors[i] = options[i][pick[i]];
             evidence += segs[i].logP[static_cast<size_t>(colors[i])];
         }
-        evidence += Consistency(segs, colors);
+        evidence += Consistency(segs, colors) + LightnessShift(segs, colors);
         for (const bool reversed : {false, true}) {
             std::vector<TBandColor> reading = colors;
             if (reversed) std::reverse(reading.begin(), reading.end());
@@ -997,6 +1051,8 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
         std::vector<Segment> segs = Segments(profile, contrast, refLab, first, last, threshold);
+        for (Segment& s : segs)
+            JudgeCore(profile, contrast, s);
         const bool seen =
             std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
                 if (other.size() != segs.size()) return false;

@@ -108,6 +108,12 @@ const SceneCase kScenes[] = {
                                                  s.Height = 560;
                                                  s.Noise = 5;
                                              })},
+    // Six narrow bands on a blue body, blurred into the body and into each
+    // other: a band is judged by its part that stands out most, not dulled
+    // by its edges (red and orange kept from brown, grey from black).
+    {"six bands, red beside orange, blurred", VariedScene(27)},
+    {"six bands, orange beside yellow, glare", VariedScene(75)},
+    {"six bands, grey between oranges", VariedScene(99)},
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out) {
@@ -251,6 +257,28 @@ TEST(BandReader, PaleBodyOnWhitePaper) {
     const TSceneAxis a = SceneAxis(scene);
     EXPECT_LT(QLineF(r.From, QPointF(a.X1, a.Y1)).length(), 0.2 * scene.BodyLength);
     EXPECT_LT(QLineF(r.To, QPointF(a.X2, a.Y2)).length(), 0.2 * scene.BodyLength);
+}
+
+// Bands that all come out darker than the paints, as on a body lighter than
+// most: judged against each other, the band lighter than the browns is grey,
+// not black.
+TEST(BandReader, BandsAllDarkerThanThePaints) {
+    const TSyntheticScene scene = Scene({bcBrown, bcGray, bcBrown, bcGold});
+    QImage picture = RenderResistor(scene);
+    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (c == plain.pixel(x, y)) continue; // the bands only
+            const auto dark = [](int v) { return v * 6 / 10; };
+            picture.setPixel(x, y, qRgb(dark(qRed(c)), dark(qGreen(c)), dark(qBlue(c))));
+        }
+    const TSceneAxis a = SceneAxis(scene);
+    for (const TBandReadResult& r :
+         {ReadBands(picture), ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2))}) {
+        ASSERT_FALSE(r.Readings.empty());
+        EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+    }
 }
 
 struct PlausibilityCase {
