@@ -71,6 +71,16 @@ const SceneCase kScenes[] = {
                                           s.Width = 150;
                                           s.Height = 100;
                                       })},
+    // Blurred at a slant, the three digits run into one run at the low cut
+    // that alone finds the faint gold band.
+    {"small, blurred, slanted: faint gold", With(Scene({bcGreen, bcBlue, bcRed, bcGold}),
+                                                 [](auto& s) {
+                                                     s.BodyLength = 70;
+                                                     s.Width = 114;
+                                                     s.Height = 114;
+                                                     s.AngleDegrees = -57;
+                                                     s.Blur = 1.2;
+                                                 })},
     {"large, blurred", With(Scene({bcBrown, bcGray, bcYellow, bcGold}),
                             [](auto& s) {
                                 s.BodyLength = 1000;
