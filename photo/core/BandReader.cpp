@@ -889,8 +889,11 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
             : source.convertToFormat(QImage::Format_RGB32);
     if (line) {
         if (line->length() < 4) return {};
-        // A body is about a third as wide as it is long.
-        return ReadAlong(img, TBody{line->p1(), line->p2(), 0.15 * line->length()});
+        // A body is about a third as wide as it is long. The line may stop
+        // a little short of the body's ends, on the shade of a bulging end
+        // with a band beside it: the profile looks a little past them.
+        return ReadAlong(
+            img, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()});
     }
     const std::optional<TBody> body = FindBody(img);
     TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
