@@ -943,8 +943,11 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
             : source.convertToFormat(QImage::Format_RGB32);
     if (line) {
         if (line->length() < 4) return {};
-        // A body is about a third as wide as it is long.
-        return ReadAlong(img, TBody{line->p1(), line->p2(), 0.15 * line->length()});
+        // A body is about a third as wide as it is long. The line may stop
+        // a little short of the body's ends, on the shade of a bulging end
+        // with a band beside it: the profile looks a little past them.
+        return ReadAlong(
+            img, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()});
     }
     const std::optional<TBody> body = FindBody(img);
     TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
@@ -1064,6 +1067,34 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
             });
         if (seen) continue;
         segmentations.push_back(std::move(segs));
+    }
+    // A faint band (gold on a tan body) stands out only at the low cuts,
+    // where neighbouring bands still blur into one run; vivid bands part only
+    // at the higher ones. A cut that parts a lower cut's run is also tried
+    // with the bands only that lower cut found, clear of its own.
+    const int clearance = std::max(1, (last - first) / 50);
+    for (size_t i = 1, plain = segmentations.size(); i < plain; ++i) {
+        std::vector<Segment> joined = segmentations[i];
+        for (size_t j = 0; j < i; ++j) {
+            const bool parts = std::any_of(
+                segmentations[j].begin(), segmentations[j].end(), [&](const Segment& run) {
+                    return std::count_if(joined.begin(), joined.end(), [&](const Segment& o) {
+                               return o.begin >= run.begin && o.end <= run.end;
+                           }) >= 2;
+                });
+            if (!parts) continue;
+            for (const Segment& s : segmentations[j]) {
+                const bool clear =
+                    std::none_of(joined.begin(), joined.end(), [&](const Segment& o) {
+                        return s.begin < o.end + clearance && o.begin < s.end + clearance;
+                    });
+                if (clear) joined.push_back(s);
+            }
+        }
+        if (joined.size() == segmentations[i].size()) continue;
+        std::sort(joined.begin(), joined.end(),
+                  [](const Segment& x, const Segment& y) { return x.begin < y.begin; });
+        segmentations.push_back(std::move(joined));
     }
     // A cut that leaves out a band of full width that another cut found has
     // missed a band (a pale one at a high threshold); each costs it.

@@ -71,6 +71,33 @@ const SceneCase kScenes[] = {
                                           s.Width = 150;
                                           s.Height = 100;
                                       })},
+    // Blurred at a slant, the three digits run into one run at the low cut
+    // that alone finds the faint gold band.
+    {"small, blurred, slanted: faint gold", With(Scene({bcGreen, bcBlue, bcRed, bcGold}),
+                                                 [](auto& s) {
+                                                     s.BodyLength = 70;
+                                                     s.Width = 114;
+                                                     s.Height = 114;
+                                                     s.AngleDegrees = -57;
+                                                     s.Blur = 1.2;
+                                                 })},
+    // The first band sits against a rounded end in shade: the profile walks
+    // through the shade and the band before it meets the body's colour, and
+    // only the shade beyond the band shows the band is on the body.
+    {"band against a shaded end", With(Scene({bcBrown, bcBlack, bcRed, bcGold}),
+                                       [](auto& s) {
+                                           s.Places = {0.155, 0.275, 0.395, 0.74};
+                                           s.EndShade = 0.8;
+                                           s.Background = qRgb(60, 66, 62);
+                                       })},
+    // A body the colour of the paper stands out only by its bands, and the
+    // part found is one band lying across it; the frame is wider than the
+    // upright body is long, so the frame itself is no axis either.
+    {"upright body the colour of the background", With(Scene({bcBrown, bcBlack, bcRed, bcGold}),
+                                                       [](auto& s) {
+                                                           s.Background = qRgb(212, 180, 138);
+                                                           s.AngleDegrees = 90;
+                                                       })},
     {"large, blurred", With(Scene({bcBrown, bcGray, bcYellow, bcGold}),
                             [](auto& s) {
                                 s.BodyLength = 1000;

@@ -124,7 +124,7 @@ QImage RenderResistor(const TSyntheticScene& s) {
     const double length = s.BodyLength, radius = 0.18 * length;
     const double capStart = 0.38 * length, capLength = 0.12 * length;
     const double bandHalf = 0.035 * length, leadHalf = std::max(1.0, 0.025 * length);
-    std::vector<double> places = BandPlaces(s.Colors.size());
+    std::vector<double> places = s.Places.empty() ? BandPlaces(s.Colors.size()) : s.Places;
     if (s.Reversed)
         for (double& p : places)
             p = 1 - p;
@@ -154,7 +154,8 @@ QImage RenderResistor(const TSyntheticScene& s) {
                     if (std::abs(along - places[i]) * length < bandHalf)
                         c = Saturated(kPaint[static_cast<size_t>(s.Colors[i])], s.PaintSaturation);
                 const double across = v / radius;
-                shade = 0.7 + 0.3 * std::cos(across * std::numbers::pi / 2);
+                shade = (0.7 + 0.3 * std::cos(across * std::numbers::pi / 2)) *
+                        (au > capStart ? s.EndShade : 1);
                 if (s.Glare) highlight = 0.6 * std::exp(-std::pow((across + 0.45) / 0.12, 2));
             } else if (std::abs(v) < leadHalf && au >= capStart) {
                 c = kLead;

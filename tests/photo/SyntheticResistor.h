@@ -24,6 +24,12 @@ struct TSyntheticScene {
     // How much more (above 1) or less saturated the paints come out than the
     // body, as in a close-up or under a dim light.
     double PaintSaturation = 1;
+    // Where the bands sit, 0..1 along the body in reading order; empty for
+    // the usual places of their count.
+    std::vector<double> Places;
+    // How bright the rounded ends are beside the rest of the body (below 1
+    // where they turn away from the light).
+    double EndShade = 1;
     QRgb Background = qRgb(232, 232, 228);
     unsigned Seed = 1;
 };
