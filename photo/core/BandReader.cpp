@@ -857,6 +857,25 @@ double LightFits(const Rgb& seen, const Rgb& reference) {
     return 3 * std::abs(off) + std::abs(along);
 }
 
+// The gains that bring a body seen as `seen` to `reference`, as far as a
+// light can explain the difference: warmer or cooler and brighter or dimmer
+// as it likes, but only a little greener or more magenta. What is left is
+// the body's own shade (a greener blue than the reference), which the bands
+// do not share: corrected in full, a body with little red in it would blow
+// up the red of every band, and brown would read red.
+Rgb LightGain(const Rgb& seen, const Rgb& reference) {
+    constexpr double kOffLine = 0.4; // of log ratio, about 1.5 times
+    const double r = std::max(seen.r, 1e-4) / reference.r, g = std::max(seen.g, 1e-4) / reference.g,
+                 b = std::max(seen.b, 1e-4) / reference.b;
+    // Along the line of LightFits, and across it.
+    const double x = std::log(r / g), y = std::log(b / g);
+    const double norm = std::hypot(1.0, 1.6);
+    const double along = (x - 1.6 * y) / norm;
+    const double off = std::clamp((1.6 * x + y) / norm, -kOffLine, kOffLine);
+    const double lx = (along + 1.6 * off) / norm, ly = (-1.6 * along + off) / norm;
+    return {1 / (g * std::exp(lx)), 1 / g, 1 / (g * std::exp(ly))};
+}
+
 } // namespace
 
 // What is plausible of a complete reading, as a log weight: digits and
@@ -1016,9 +1035,10 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     suggested = looksBlue == blueBody;
     score = -1e18;
     const Rgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
-    const Rgb gain{reference.r / std::max(bodyRgb.r, 1e-4), reference.g / std::max(bodyRgb.g, 1e-4),
-                   reference.b / std::max(bodyRgb.b, 1e-4)};
-    const Lab refLab = ToLab(reference);
+    const Rgb gain = LightGain(bodyRgb, reference);
+    // The body as corrected: the reference itself, unless its shade differs.
+    const Lab refLab = ToLab({std::min(bodyRgb.r * gain.r, 1.2), std::min(bodyRgb.g * gain.g, 1.2),
+                              std::min(bodyRgb.b * gain.b, 1.2)});
     std::vector<double> contrast(profile.size());
     for (size_t i = 0; i < profile.size(); ++i) {
         Sample& s = profile[i];

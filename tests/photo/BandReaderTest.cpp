@@ -308,6 +308,29 @@ TEST(BandReader, BandsAllDarkerThanThePaints) {
     }
 }
 
+// A blue body of a greener shade than most, with less red in it: the light
+// correction takes from the body only what a light can do, so the bands'
+// red is not blown up with the body's (brown stays brown beside red).
+TEST(BandReader, BlueBodyOfAnotherShade) {
+    TSyntheticScene scene = Scene({bcBrown, bcBlack, bcBlack, bcRed, bcBrown});
+    scene.BlueBody = true;
+    QImage picture = RenderResistor(scene);
+    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            // The body only: not a band, not the background or the leads.
+            if (c != plain.pixel(x, y) || qBlue(c) - qRed(c) < 30) continue;
+            picture.setPixel(x, y, qRgb(qRed(c) * 45 / 100, qGreen(c), qBlue(c) * 67 / 100));
+        }
+    const TSceneAxis a = SceneAxis(scene);
+    for (const TBandReadResult& r :
+         {ReadBands(picture), ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2))}) {
+        ASSERT_FALSE(r.Readings.empty());
+        EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+    }
+}
+
 struct PlausibilityCase {
     std::vector<TBandColor> likelier, rarer;
 };
