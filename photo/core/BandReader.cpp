@@ -705,18 +705,31 @@ double DirectionEvidence(const std::vector<Segment>& s, int first, int last, boo
     return reversed ? -w : w;
 }
 
+// How far apart two colours are in hue alone, scaled by their chroma (the
+// CIE's metric hue difference): shading moves lightness and glare washes out
+// chroma, but neither turns the hue, which is what tells red from brown and
+// gold from brown.
+double HueDifference(const Lab& x, const Lab& y) {
+    const double cx = std::hypot(x.a, x.b), cy = std::hypot(y.a, y.b);
+    const double dC = cx - cy, da = x.a - y.a, db = x.b - y.b;
+    return std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
+}
+
 // Bands of one photo are seen in the same light, so they are judged against
 // each other too: two bands that measure clearly apart should not share a
 // name, and two that measure alike should not get different ones. This
 // tells red from brown where the light has moved both towards one paint.
 double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
     constexpr double kApart = 18, kAlike = 6, kApartWeight = 0.25, kAlikeWeight = 0.3;
+    constexpr double kHueApart = 8, kHueWeight = 0.5;
     double w = 0;
     for (size_t i = 0; i < segs.size(); ++i)
         for (size_t j = i + 1; j < segs.size(); ++j) {
             const double d = Distance(segs[i].lab, segs[j].lab);
             if (colors[i] == colors[j])
-                w -= kApartWeight * std::max(0.0, d - kApart);
+                w -=
+                    kApartWeight * std::max(0.0, d - kApart) +
+                    kHueWeight * std::max(0.0, HueDifference(segs[i].lab, segs[j].lab) - kHueApart);
             else
                 w -= kAlikeWeight * std::max(0.0, kAlike - d);
         }

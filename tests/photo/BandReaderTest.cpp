@@ -381,4 +381,38 @@ TEST(BandReader, DescribesReadingsInOhms) {
     EXPECT_NEAR(DescribeReading({bcBrown, bcBlack, bcGreen}).Ohms, 1e6, 1e-6);
 }
 
+// A red band seen dark and dull measures nearer the brown paint than the
+// red one, but its hue stays well apart from the brown bands beside it.
+// Flat colours as measured on such a photo, on a body that needs no light
+// correction.
+TEST(BandReader, RedToldFromBrownsOfTheSamePhotoByHue) {
+    QImage picture(640, 400, QImage::Format_RGB32);
+    picture.fill(qRgb(232, 232, 228));
+    const int left = 170, right = 470, top = 150, bottom = 250;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            picture.setPixel(x, y, qRgb(210, 180, 140));
+    struct Band {
+        double place;
+        QRgb color;
+    };
+    const Band bands[] = {{0.18, qRgb(136, 83, 63)},
+                          {0.31, qRgb(82, 78, 71)},
+                          {0.44, qRgb(31, 37, 36)},
+                          {0.57, qRgb(124, 45, 52)},
+                          {0.82, qRgb(159, 105, 83)}};
+    for (const Band& b : bands) {
+        const int from = left + static_cast<int>((b.place - 0.035) * (right - left));
+        for (int y = top; y < bottom; ++y)
+            for (int x = from; x < from + 21; ++x)
+                picture.setPixel(x, y, b.color);
+    }
+    const std::string want = Names({bcBrown, bcBlack, bcBlack, bcRed, bcBrown});
+    for (const TBandReadResult& r :
+         {ReadBands(picture), ReadBands(picture, QLineF(left, 200, right, 200))}) {
+        ASSERT_FALSE(r.Readings.empty());
+        EXPECT_EQ(Names(r.Readings[0].Colors), want);
+    }
+}
+
 } // namespace
