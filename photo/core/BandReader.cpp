@@ -627,16 +627,21 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         }
         const double m = b - a;
         s.lab = {sum.L / m, sum.a / m, sum.b / m};
+        // How far the band runs along the body's own hue (1: as vivid as
+        // the body) and how far off it.
+        const double chroma2 = body.a * body.a + body.b * body.b;
+        const double along = (s.lab.a * body.a + s.lab.b * body.b) / std::max(chroma2, 1.0);
+        const double off =
+            std::abs(s.lab.a * body.b - s.lab.b * body.a) / std::sqrt(std::max(chroma2, 1.0));
         // At an end, the body's own hue, darker and no more vivid, is the
         // cap turning away from the light, not a band (a gold band there is
         // more vivid than the body, a black or grey one far less).
-        if (s.begin - first < endMargin || last - s.end < endMargin) {
-            const double chroma2 = body.a * body.a + body.b * body.b;
-            const double along = (s.lab.a * body.a + s.lab.b * body.b) / std::max(chroma2, 1.0);
-            const double off =
-                std::abs(s.lab.a * body.b - s.lab.b * body.a) / std::sqrt(std::max(chroma2, 1.0));
-            if (along >= 0.5 && along <= 1.1 && off < 6) continue;
-        }
+        if ((s.begin - first < endMargin || last - s.end < endMargin) && along >= 0.5 &&
+            along <= 1.1 && off < 6)
+            continue;
+        // The body's own hue, lighter and about as vivid, is the body
+        // catching more light (a glint off a rounded cap), not paint.
+        if (s.lab.L > body.L + 4 && along >= 0.85 && along <= 1.25 && off < 4) continue;
         Classify(s);
         out.push_back(s);
     }
