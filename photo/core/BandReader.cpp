@@ -802,7 +802,8 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
     }
 }
 
-TBandReadResult ReadAlong(const QImage& img, const TBody& axis);
+// `score`, when given, gets the best reading's score (lowest when none).
+TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score = nullptr);
 
 // Where the body ends, from its last sample `edge` of the body's colour,
 // looking in direction `dir`: past a mark no wider than a band the body's
@@ -956,20 +957,25 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     }
     const std::optional<TBody> body = FindBody(img);
     TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
-    // A body close to the background's colour may show only a band, which
-    // lies across the body: then the body runs the other way through it.
-    if (body && result.Readings.empty()) {
-        const QPointF centre = (body->From + body->To) / 2, half = (body->To - body->From) / 2;
-        const QPointF across(-half.y() * 1.5, half.x() * 1.5);
-        TBody turned{centre - across, centre + across, body->HalfWidth, body->Slack};
-        TBandReadResult other = ReadAlong(img, turned);
-        if (!other.Readings.empty()) result = std::move(other);
-    }
-    // What stood out may be only a lit patch of a body that fills the frame;
-    // then the frame itself is the body.
+    // Where the part found reads nothing, it may be a band lying across a
+    // body close to the background's colour (the body runs the other way
+    // through it), or a lit patch of a body that fills the frame (the frame
+    // is the body). Both are read, and the better reading kept.
     if (result.Readings.empty()) {
-        TBandReadResult whole = ReadAlong(img, WholeFrame(img));
-        if (!whole.Readings.empty() || !result.BodyFound) result = std::move(whole);
+        double turnedScore = -1e18, wholeScore = -1e18;
+        TBandReadResult turned;
+        if (body) {
+            const QPointF centre = (body->From + body->To) / 2, half = (body->To - body->From) / 2;
+            const QPointF across(-half.y() * 1.5, half.x() * 1.5);
+            turned = ReadAlong(
+                img, TBody{centre - across, centre + across, body->HalfWidth, body->Slack},
+                &turnedScore);
+        }
+        TBandReadResult whole = ReadAlong(img, WholeFrame(img), &wholeScore);
+        if (!turned.Readings.empty() && turnedScore >= wholeScore)
+            result = std::move(turned);
+        else if (!whole.Readings.empty() || !result.BodyFound)
+            result = std::move(whole);
     }
     return result;
 }
@@ -987,12 +993,13 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
 // light. Both are tried, and the bands decide: in the wrong light they look
 // like no paint. Where the suggested colour reads nothing, nothing is read
 // here, and the caller's fallbacks stay as they were.
-TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
+TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score) {
     double beigeScore = 0, blueScore = 0;
     bool beigeSuggested = false, blueSuggested = false;
     TBandReadResult beige = ReadAlongAs(img, axis, false, beigeScore, beigeSuggested);
     TBandReadResult blue = ReadAlongAs(img, axis, true, blueScore, blueSuggested);
     TBandReadResult& suggested = blueSuggested ? blue : beige;
+    if (score) *score = suggested.Readings.empty() ? -1e18 : std::max(beigeScore, blueScore);
     if (suggested.Readings.empty()) return suggested;
     return blueScore > beigeScore ? blue : beige;
 }
