@@ -394,10 +394,51 @@ std::optional<TBody> FindBody(const Small& s, const Lab& bg, double threshold) {
             grown = true;
         }
     }
+    // The body may go on past its core where it merged with something that
+    // runs off the picture (a lead's shadow reaching the panel's edge), or
+    // where noise has cut it: it goes on as long as slices across the axis
+    // stand out about as thickly as its core's, past gaps no wider than a
+    // band of the background's colour.
+    const double half = std::max(vMax, radius);
+    // How many pixels of a slice at `t` along the axis stand out; none
+    // past the picture.
+    const auto slice = [&](double t) {
+        int in = 0, all = 0;
+        for (double v = -half; v <= half; v += 1) {
+            const int x = static_cast<int>(std::lround(cx + t * ux - v * uy));
+            const int y = static_cast<int>(std::lround(cy + t * uy + v * ux));
+            if (x < 0 || y < 0 || x >= s.w || y >= s.h) continue;
+            ++all;
+            in += mask[static_cast<size_t>(y * s.w + x)];
+        }
+        return all ? in : -1;
+    };
+    // The body is as thick as most of its core's slices: half of that is
+    // still body, where a lead is far thinner.
+    std::vector<int> thickness;
+    for (double t = uMin; t <= uMax; t += 1)
+        thickness.push_back(std::max(0, slice(t)));
+    std::nth_element(thickness.begin(), thickness.begin() + thickness.size() / 2, thickness.end());
+    const double thick = 0.5 * thickness[thickness.size() / 2];
+    const auto grow = [&](double from, double dir) {
+        double end = from;
+        for (double t = from + dir, gap = 0; gap <= half; t += dir) {
+            const int in = slice(t);
+            if (in < 0) break;
+            if (in > 0 && in >= thick) {
+                end = t;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        return end;
+    };
+    const double grownMin = grow(uMin, -1), grownMax = grow(uMax, 1);
     // The core stops short of the rounded ends; the profile finds where the
     // body's colour ends.
-    uMin -= 2.5 * radius;
-    uMax += 2.5 * radius;
+    uMin = std::min(uMin - 2.5 * radius, grownMin - radius);
+    uMax = std::max(uMax + 2.5 * radius, grownMax + radius);
     const double k = s.scale;
     TBody body;
     body.From = {(cx + 0.5 + uMin * ux) * k, (cy + 0.5 + uMin * uy) * k};
