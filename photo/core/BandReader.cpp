@@ -394,10 +394,51 @@ std::optional<TBody> FindBody(const Small& s, const Lab& bg, double threshold) {
             grown = true;
         }
     }
+    // The body may go on past its core where it merged with something that
+    // runs off the picture (a lead's shadow reaching the panel's edge), or
+    // where noise has cut it: it goes on as long as slices across the axis
+    // stand out about as thickly as its core's, past gaps no wider than a
+    // band of the background's colour.
+    const double half = std::max(vMax, radius);
+    // How many pixels of a slice at `t` along the axis stand out; none
+    // past the picture.
+    const auto slice = [&](double t) {
+        int in = 0, all = 0;
+        for (double v = -half; v <= half; v += 1) {
+            const int x = static_cast<int>(std::lround(cx + t * ux - v * uy));
+            const int y = static_cast<int>(std::lround(cy + t * uy + v * ux));
+            if (x < 0 || y < 0 || x >= s.w || y >= s.h) continue;
+            ++all;
+            in += mask[static_cast<size_t>(y * s.w + x)];
+        }
+        return all ? in : -1;
+    };
+    // The body is as thick as most of its core's slices: half of that is
+    // still body, where a lead is far thinner.
+    std::vector<int> thickness;
+    for (double t = uMin; t <= uMax; t += 1)
+        thickness.push_back(std::max(0, slice(t)));
+    std::nth_element(thickness.begin(), thickness.begin() + thickness.size() / 2, thickness.end());
+    const double thick = 0.5 * thickness[thickness.size() / 2];
+    const auto grow = [&](double from, double dir) {
+        double end = from;
+        for (double t = from + dir, gap = 0; gap <= half; t += dir) {
+            const int in = slice(t);
+            if (in < 0) break;
+            if (in > 0 && in >= thick) {
+                end = t;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        return end;
+    };
+    const double grownMin = grow(uMin, -1), grownMax = grow(uMax, 1);
     // The core stops short of the rounded ends; the profile finds where the
     // body's colour ends.
-    uMin -= 2.5 * radius;
-    uMax += 2.5 * radius;
+    uMin = std::min(uMin - 2.5 * radius, grownMin - radius);
+    uMax = std::max(uMax + 2.5 * radius, grownMax + radius);
     const double k = s.scale;
     TBody body;
     body.From = {(cx + 0.5 + uMin * ux) * k, (cy + 0.5 + uMin * uy) * k};
@@ -627,16 +668,21 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         }
         const double m = b - a;
         s.lab = {sum.L / m, sum.a / m, sum.b / m};
+        // How far the band runs along the body's own hue (1: as vivid as
+        // the body) and how far off it.
+        const double chroma2 = body.a * body.a + body.b * body.b;
+        const double along = (s.lab.a * body.a + s.lab.b * body.b) / std::max(chroma2, 1.0);
+        const double off =
+            std::abs(s.lab.a * body.b - s.lab.b * body.a) / std::sqrt(std::max(chroma2, 1.0));
         // At an end, the body's own hue, darker and no more vivid, is the
         // cap turning away from the light, not a band (a gold band there is
         // more vivid than the body, a black or grey one far less).
-        if (s.begin - first < endMargin || last - s.end < endMargin) {
-            const double chroma2 = body.a * body.a + body.b * body.b;
-            const double along = (s.lab.a * body.a + s.lab.b * body.b) / std::max(chroma2, 1.0);
-            const double off =
-                std::abs(s.lab.a * body.b - s.lab.b * body.a) / std::sqrt(std::max(chroma2, 1.0));
-            if (along >= 0.5 && along <= 1.1 && off < 6) continue;
-        }
+        if ((s.begin - first < endMargin || last - s.end < endMargin) && along >= 0.5 &&
+            along <= 1.1 && off < 6)
+            continue;
+        // The body's own hue, lighter and about as vivid, is the body
+        // catching more light (a glint off a rounded cap), not paint.
+        if (s.lab.L > body.L + 4 && along >= 0.85 && along <= 1.25 && off < 4) continue;
         Classify(s);
         out.push_back(s);
     }
@@ -810,7 +856,8 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
     }
 }
 
-TBandReadResult ReadAlong(const QImage& img, const TBody& axis);
+// `score`, when given, gets the best reading's score (lowest when none).
+TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score = nullptr);
 
 // Where the body ends, from its last sample `edge` of the body's colour,
 // looking in direction `dir`: past a mark no wider than a band the body's
@@ -983,20 +1030,25 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     }
     const std::optional<TBody> body = FindBody(img);
     TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
-    // A body close to the background's colour may show only a band, which
-    // lies across the body: then the body runs the other way through it.
-    if (body && result.Readings.empty()) {
-        const QPointF centre = (body->From + body->To) / 2, half = (body->To - body->From) / 2;
-        const QPointF across(-half.y() * 1.5, half.x() * 1.5);
-        TBody turned{centre - across, centre + across, body->HalfWidth, body->Slack};
-        TBandReadResult other = ReadAlong(img, turned);
-        if (!other.Readings.empty()) result = std::move(other);
-    }
-    // What stood out may be only a lit patch of a body that fills the frame;
-    // then the frame itself is the body.
+    // Where the part found reads nothing, it may be a band lying across a
+    // body close to the background's colour (the body runs the other way
+    // through it), or a lit patch of a body that fills the frame (the frame
+    // is the body). Both are read, and the better reading kept.
     if (result.Readings.empty()) {
-        TBandReadResult whole = ReadAlong(img, WholeFrame(img));
-        if (!whole.Readings.empty() || !result.BodyFound) result = std::move(whole);
+        double turnedScore = -1e18, wholeScore = -1e18;
+        TBandReadResult turned;
+        if (body) {
+            const QPointF centre = (body->From + body->To) / 2, half = (body->To - body->From) / 2;
+            const QPointF across(-half.y() * 1.5, half.x() * 1.5);
+            turned = ReadAlong(
+                img, TBody{centre - across, centre + across, body->HalfWidth, body->Slack},
+                &turnedScore);
+        }
+        TBandReadResult whole = ReadAlong(img, WholeFrame(img), &wholeScore);
+        if (!turned.Readings.empty() && turnedScore >= wholeScore)
+            result = std::move(turned);
+        else if (!whole.Readings.empty() || !result.BodyFound)
+            result = std::move(whole);
     }
     return result;
 }
@@ -1014,12 +1066,13 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
 // light. Both are tried, and the bands decide: in the wrong light they look
 // like no paint. Where the suggested colour reads nothing, nothing is read
 // here, and the caller's fallbacks stay as they were.
-TBandReadResult ReadAlong(const QImage& img, const TBody& axis) {
+TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score) {
     double beigeScore = 0, blueScore = 0;
     bool beigeSuggested = false, blueSuggested = false;
     TBandReadResult beige = ReadAlongAs(img, axis, false, beigeScore, beigeSuggested);
     TBandReadResult blue = ReadAlongAs(img, axis, true, blueScore, blueSuggested);
     TBandReadResult& suggested = blueSuggested ? blue : beige;
+    if (score) *score = suggested.Readings.empty() ? -1e18 : std::max(beigeScore, blueScore);
     if (suggested.Readings.empty()) return suggested;
     return blueScore > beigeScore ? blue : beige;
 }

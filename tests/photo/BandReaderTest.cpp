@@ -141,6 +141,10 @@ const SceneCase kScenes[] = {
     {"six bands, red beside orange, blurred", VariedScene(27)},
     {"six bands, orange beside yellow, glare", VariedScene(75)},
     {"six bands, grey between oranges", VariedScene(99)},
+    // What stands out of the body in one piece is only a part of it (noise
+    // cuts holes through its outline): the rest is found along its axis.
+    {"body found in part, six bands", VariedScene(579)},
+    {"body found in part, three bands", VariedScene(548)},
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out) {
