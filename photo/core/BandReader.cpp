@@ -566,7 +566,7 @@ void Classify(Segment& s) {
 }
 
 // A band's colour from its core: the samples that stand out from the body
-// more than half as far as its strongest. A cut wider than the band takes in the
+// at least 0.6 times as far as its strongest. A cut wider than the band takes in the
 // body's shaded shoulder, and glare or a blurred edge lies nearer the body's
 // colour; both would pull the band towards duller paints.
 void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast, Segment& s) {

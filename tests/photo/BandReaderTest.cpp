@@ -35,6 +35,32 @@ template <class F> TSyntheticScene With(TSyntheticScene s, F change) {
 
 const std::vector<TBandColor> k4k7{bcYellow, bcViolet, bcRed, bcGold};
 
+QLineF AxisLine(const TSyntheticScene& scene) {
+    const TSceneAxis a = SceneAxis(scene);
+    return {a.X1, a.Y1, a.X2, a.Y2};
+}
+
+// Read whole and along `line`, the picture must give `want` first.
+void ExpectReads(const QImage& picture, const QLineF& line, const std::vector<TBandColor>& want) {
+    for (const TBandReadResult& r : {ReadBands(picture), ReadBands(picture, line)}) {
+        ASSERT_FALSE(r.Readings.empty());
+        EXPECT_EQ(Names(r.Readings[0].Colors), Names(want));
+    }
+}
+
+// The scene drawn, each pixel then passed through `recolour` with whether it
+// belongs to a band.
+template <class F> QImage Recoloured(const TSyntheticScene& scene, F recolour) {
+    QImage picture = RenderResistor(scene);
+    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            picture.setPixel(x, y, recolour(c, c != plain.pixel(x, y)));
+        }
+    return picture;
+}
+
 // Each scene is read whole and along its axis; both must give the drawn
 // bands, in reading order, first.
 const SceneCase kScenes[] = {
@@ -258,11 +284,7 @@ TEST(BandReader, ShadedCapsAreNotBands) {
             if (!atEnd || qRed(c) - qBlue(c) < 30) continue; // the body only
             picture.setPixel(x, y, qRgb(qRed(c) * 7 / 10, qGreen(c) * 7 / 10, qBlue(c) * 7 / 10));
         }
-    for (const TBandReadResult& r :
-         {ReadBands(picture), ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2))}) {
-        ASSERT_FALSE(r.Readings.empty());
-        EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
-    }
+    ExpectReads(picture, AxisLine(scene), scene.Colors);
 }
 
 // A small, near-white body on white paper stands out from it only by its
@@ -272,16 +294,12 @@ TEST(BandReader, PaleBodyOnWhitePaper) {
     scene.Background = qRgb(255, 255, 255);
     scene.BodyLength = 90;
     scene.AngleDegrees = -40;
-    QImage picture = RenderResistor(scene);
-    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb c = picture.pixel(x, y);
-            // The body only: not a band, not the background or the leads.
-            if (c != plain.pixel(x, y) || qRed(c) - qBlue(c) < 30) continue;
-            const auto pale = [](int v) { return 255 - (255 - v) * 4 / 10; };
-            picture.setPixel(x, y, qRgb(pale(qRed(c)), pale(qGreen(c)), pale(qBlue(c))));
-        }
+    const QImage picture = Recoloured(scene, [](QRgb c, bool band) {
+        // The body only: not a band, not the background or the leads.
+        if (band || qRed(c) - qBlue(c) < 30) return c;
+        const auto pale = [](int v) { return 255 - (255 - v) * 4 / 10; };
+        return qRgb(pale(qRed(c)), pale(qGreen(c)), pale(qBlue(c)));
+    });
     const TBandReadResult r = ReadBands(picture);
     ASSERT_FALSE(r.Readings.empty());
     EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
@@ -295,21 +313,12 @@ TEST(BandReader, PaleBodyOnWhitePaper) {
 // not black.
 TEST(BandReader, BandsAllDarkerThanThePaints) {
     const TSyntheticScene scene = Scene({bcBrown, bcGray, bcBrown, bcGold});
-    QImage picture = RenderResistor(scene);
-    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb c = picture.pixel(x, y);
-            if (c == plain.pixel(x, y)) continue; // the bands only
-            const auto dark = [](int v) { return v * 6 / 10; };
-            picture.setPixel(x, y, qRgb(dark(qRed(c)), dark(qGreen(c)), dark(qBlue(c))));
-        }
-    const TSceneAxis a = SceneAxis(scene);
-    for (const TBandReadResult& r :
-         {ReadBands(picture), ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2))}) {
-        ASSERT_FALSE(r.Readings.empty());
-        EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
-    }
+    const QImage picture = Recoloured(scene, [](QRgb c, bool band) {
+        if (!band) return c;
+        const auto dark = [](int v) { return v * 6 / 10; };
+        return qRgb(dark(qRed(c)), dark(qGreen(c)), dark(qBlue(c)));
+    });
+    ExpectReads(picture, AxisLine(scene), scene.Colors);
 }
 
 // A blue body of a greener shade than most, with less red in it: the light
@@ -318,21 +327,12 @@ TEST(BandReader, BandsAllDarkerThanThePaints) {
 TEST(BandReader, BlueBodyOfAnotherShade) {
     TSyntheticScene scene = Scene({bcBrown, bcBlack, bcBlack, bcRed, bcBrown});
     scene.BlueBody = true;
-    QImage picture = RenderResistor(scene);
-    const QImage plain = RenderResistor(With(scene, [](auto& s) { s.Colors.clear(); }));
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb c = picture.pixel(x, y);
-            // The body only: not a band, not the background or the leads.
-            if (c != plain.pixel(x, y) || qBlue(c) - qRed(c) < 30) continue;
-            picture.setPixel(x, y, qRgb(qRed(c) * 45 / 100, qGreen(c), qBlue(c) * 67 / 100));
-        }
-    const TSceneAxis a = SceneAxis(scene);
-    for (const TBandReadResult& r :
-         {ReadBands(picture), ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2))}) {
-        ASSERT_FALSE(r.Readings.empty());
-        EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
-    }
+    const QImage picture = Recoloured(scene, [](QRgb c, bool band) {
+        // The body only: not a band, not the background or the leads.
+        if (band || qBlue(c) - qRed(c) < 30) return c;
+        return qRgb(qRed(c) * 45 / 100, qGreen(c), qBlue(c) * 67 / 100);
+    });
+    ExpectReads(picture, AxisLine(scene), scene.Colors);
 }
 
 struct PlausibilityCase {
@@ -411,12 +411,8 @@ TEST(BandReader, RedToldFromBrownsOfTheSamePhotoByHue) {
             for (int x = from; x < from + 21; ++x)
                 picture.setPixel(x, y, b.color);
     }
-    const std::string want = Names({bcBrown, bcBlack, bcBlack, bcRed, bcBrown});
-    for (const TBandReadResult& r :
-         {ReadBands(picture), ReadBands(picture, QLineF(left, 200, right, 200))}) {
-        ASSERT_FALSE(r.Readings.empty());
-        EXPECT_EQ(Names(r.Readings[0].Colors), want);
-    }
+    ExpectReads(picture, QLineF(left, 200, right, 200),
+                {bcBrown, bcBlack, bcBlack, bcRed, bcBrown});
 }
 
 } // namespace
