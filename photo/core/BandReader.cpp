@@ -788,7 +788,9 @@ double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColo
 // when its bands are allowed one common lightness shift, of which small
 // ones are likelier: a band lighter than its neighbours stays grey rather
 // than black when every band of the photo is dark. Metal bands (gold,
-// silver) throw back the light and take no part.
+// silver) throw back the light and take no part in the shift; but where
+// they lie in the same shade as the rest they may follow it, so a gold band
+// as dark as its neighbours is not taken for brown.
 double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
     // As in Classify and Distance; shifts of 8 units are common.
     constexpr double kSigma = 13, kWeight = 0.8, kPriorSigma = 8;
@@ -806,11 +808,14 @@ double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandC
         }
     const double shift = w * sum / (n * w + 1 / (kPriorSigma * kPriorSigma));
     double gain = -shift * shift / (2 * kPriorSigma * kPriorSigma);
-    for (size_t i = 0; i < segs.size(); ++i)
-        if (!metal(i)) {
-            const double x = off(i);
-            gain += w * (x * x - (x - shift) * (x - shift)) / 2;
-        }
+    for (size_t i = 0; i < segs.size(); ++i) {
+        const double x = off(i);
+        const double shifted = (x - shift) * (x - shift);
+        if (!metal(i))
+            gain += w * (x * x - shifted) / 2;
+        else
+            gain += w * (x * x - std::min(x * x, shifted)) / 2;
+    }
     return gain;
 }
 

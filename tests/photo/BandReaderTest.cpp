@@ -310,15 +310,25 @@ TEST(BandReader, PaleBodyOnWhitePaper) {
 
 // Bands that all come out darker than the paints, as on a body lighter than
 // most: judged against each other, the band lighter than the browns is grey,
-// not black.
+// not black, and a gold band as dark as the rest is still gold, not brown.
 TEST(BandReader, BandsAllDarkerThanThePaints) {
-    const TSyntheticScene scene = Scene({bcBrown, bcGray, bcBrown, bcGold});
-    const QImage picture = Recoloured(scene, [](QRgb c, bool band) {
-        if (!band) return c;
-        const auto dark = [](int v) { return v * 6 / 10; };
-        return qRgb(dark(qRed(c)), dark(qGreen(c)), dark(qBlue(c)));
-    });
-    ExpectReads(picture, AxisLine(scene), scene.Colors);
+    const struct {
+        std::vector<TBandColor> colors;
+        int percent; // of the drawn band's light
+    } cases[] = {
+        {{bcBrown, bcGray, bcBrown, bcGold}, 60},
+        {{bcGray, bcRed, bcBlack, bcGold}, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Names(c.colors));
+        const TSyntheticScene scene = Scene(c.colors);
+        const QImage picture = Recoloured(scene, [&](QRgb p, bool band) {
+            if (!band) return p;
+            const auto dark = [&](int v) { return v * c.percent / 100; };
+            return qRgb(dark(qRed(p)), dark(qGreen(p)), dark(qBlue(p)));
+        });
+        ExpectReads(picture, AxisLine(scene), scene.Colors);
+    }
 }
 
 // A blue body of a greener shade than most, with less red in it: the light
