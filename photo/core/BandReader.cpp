@@ -1034,12 +1034,20 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
             img, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()});
     }
     const std::optional<TBody> body = FindBody(img);
-    TBandReadResult result = body ? ReadAlong(img, *body) : TBandReadResult{};
-    // Where the part found reads nothing, it may be a band lying across a
-    // body close to the background's colour (the body runs the other way
-    // through it), or a lit patch of a body that fills the frame (the frame
-    // is the body). Both are read, and the better reading kept.
-    if (result.Readings.empty()) {
+    double foundScore = -1e18;
+    TBandReadResult result = body ? ReadAlong(img, *body, &foundScore) : TBandReadResult{};
+    // A part that runs out of the picture at both ends may be a band lying
+    // across a body that fills the frame rather than a body.
+    const auto outside = [&](const QPointF& p) {
+        return p.x() < 0 || p.y() < 0 || p.x() >= img.width() || p.y() >= img.height();
+    };
+    const bool spans = body && outside(body->From) && outside(body->To);
+    // Where the part found reads nothing or spans the picture, it may be a
+    // band lying across a body close to the background's colour (the body
+    // runs the other way through it), or a lit patch of a body that fills
+    // the frame (the frame is the body). Both are read, and the best of all
+    // readings kept.
+    if (result.Readings.empty() || spans) {
         double turnedScore = -1e18, wholeScore = -1e18;
         TBandReadResult turned;
         if (body) {
@@ -1050,6 +1058,8 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
                 &turnedScore);
         }
         TBandReadResult whole = ReadAlong(img, WholeFrame(img), &wholeScore);
+        if (!result.Readings.empty() && foundScore >= std::max(turnedScore, wholeScore))
+            return result;
         if (!turned.Readings.empty() && turnedScore >= wholeScore)
             result = std::move(turned);
         else if (!whole.Readings.empty() || !result.BodyFound)
