@@ -1255,14 +1255,16 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     double total = 0;
     for (const Candidate& c : candidates)
         total += std::exp(c.score - candidates[0].score);
+    // Close-ups give over ten thousand candidates: readings are looked up
+    // by their colours, not compared with every one kept so far.
     std::vector<Candidate> unique;
     std::vector<double> shares;
+    std::map<std::vector<TBandColor>, size_t> index;
     for (const Candidate& c : candidates) {
-        auto same = std::find_if(unique.begin(), unique.end(),
-                                 [&](const Candidate& u) { return u.colors == c.colors; });
         const double share = std::exp(c.score - candidates[0].score) / total;
-        if (same != unique.end()) {
-            shares[static_cast<size_t>(same - unique.begin())] += share;
+        const auto [same, added] = index.try_emplace(c.colors, unique.size());
+        if (!added) {
+            shares[same->second] += share;
             continue;
         }
         unique.push_back(c);
