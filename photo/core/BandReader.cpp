@@ -467,11 +467,17 @@ struct Sample {
     Lab lab;
 };
 
+// How many samples the profile takes along an axis of `length`: about one
+// a pixel, at most 600.
+int ProfileSamples(double length) {
+    return std::clamp(static_cast<int>(length), 2, 600);
+}
+
 // `extra` more samples at the same step past each end.
 std::vector<Sample> Profile(const QImage& img, const TBody& body, int extra) {
     const QPointF axis = body.To - body.From;
     const double length = std::hypot(axis.x(), axis.y());
-    const int n = std::clamp(static_cast<int>(length), 2, 600);
+    const int n = ProfileSamples(length);
     const double ux = axis.x() / length, uy = axis.y() / length;
     // Across the middle of the body only: its edges are shaded and glare
     // tends to run along one side.
@@ -566,9 +572,9 @@ void Classify(Segment& s) {
 }
 
 // A band's colour from its core: the samples that stand out from the body
-// at least 0.6 times as far as its strongest. A cut wider than the band takes in the
-// body's shaded shoulder, and glare or a blurred edge lies nearer the body's
-// colour; both would pull the band towards duller paints.
+// at least 0.6 times as far as its strongest. A cut wider than the band
+// takes in the body's shaded shoulder, and glare or a blurred edge lies
+// nearer the body's colour; both would pull the band towards duller paints.
 void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast, Segment& s) {
     const int w = s.end - s.begin;
     const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
@@ -907,19 +913,32 @@ int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, 
     }
 }
 
-// How unlike a real light is the one that would make a body of colour
-// `reference` look `seen` (lower fits better). Lights run from warm to
-// cool: red up as blue goes down, about 1.6 times as fast, with green
-// between; a light off that line (green or magenta) is unlikely, and a
-// strong one less likely than a weak one. A blue body under warm light
-// looks grey; taken for beige it would need a purple light.
-double LightFits(const Rgb& seen, const Rgb& reference) {
+// Lights run from warm to cool: red up as blue goes down, about this many
+// times as fast, with green between.
+constexpr double kWarmCool = 1.6;
+
+// The light that would make a body of colour `reference` look `seen`, in
+// log ratios of red and blue to green: how far `along` the warm-to-cool
+// line and how far `off` it (greener or more magenta), with the green gain.
+struct TLight {
+    double along, off, green;
+};
+TLight LightBetween(const Rgb& seen, const Rgb& reference) {
     const double r = std::max(seen.r, 1e-4) / reference.r, g = std::max(seen.g, 1e-4) / reference.g,
                  b = std::max(seen.b, 1e-4) / reference.b;
     const double x = std::log(r / g), y = std::log(b / g);
-    const double norm = std::hypot(1.0, 1.6);
-    const double along = (x - 1.6 * y) / norm, off = (1.6 * x + y) / norm;
-    return 3 * std::abs(off) + std::abs(along);
+    const double norm = std::hypot(1.0, kWarmCool);
+    return {(x - kWarmCool * y) / norm, (kWarmCool * x + y) / norm, g};
+}
+
+// How unlike a real light is the one that would make a body of colour
+// `reference` look `seen` (lower fits better): a light off the warm-to-cool
+// line (green or magenta) is unlikely, and a strong one less likely than a
+// weak one. A blue body under warm light looks grey; taken for beige it
+// would need a purple light.
+double LightFits(const Rgb& seen, const Rgb& reference) {
+    const TLight light = LightBetween(seen, reference);
+    return 3 * std::abs(light.off) + std::abs(light.along);
 }
 
 // The gains that bring a body seen as `seen` to `reference`, as far as a
@@ -930,14 +949,13 @@ double LightFits(const Rgb& seen, const Rgb& reference) {
 // up the red of every band, and brown would read red.
 Rgb LightGain(const Rgb& seen, const Rgb& reference) {
     constexpr double kOffLine = 0.4; // of log ratio, about 1.5 times
-    const double r = std::max(seen.r, 1e-4) / reference.r, g = std::max(seen.g, 1e-4) / reference.g,
-                 b = std::max(seen.b, 1e-4) / reference.b;
-    // Along the line of LightFits, and across it.
-    const double x = std::log(r / g), y = std::log(b / g);
-    const double norm = std::hypot(1.0, 1.6);
-    const double along = (x - 1.6 * y) / norm;
-    const double off = std::clamp((1.6 * x + y) / norm, -kOffLine, kOffLine);
-    const double lx = (along + 1.6 * off) / norm, ly = (-1.6 * along + off) / norm;
+    const TLight light = LightBetween(seen, reference);
+    const double off = std::clamp(light.off, -kOffLine, kOffLine);
+    // Back from the line and across it to red and blue against green.
+    const double norm = std::hypot(1.0, kWarmCool);
+    const double lx = (light.along + kWarmCool * off) / norm,
+                 ly = (-kWarmCool * light.along + off) / norm;
+    const double g = light.green;
     return {1 / (g * std::exp(lx)), 1 / g, 1 / (g * std::exp(ly))};
 }
 
@@ -1096,12 +1114,12 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
                             bool& suggested) {
     TBandReadResult result;
     const double axisLength = std::hypot(axis.To.x() - axis.From.x(), axis.To.y() - axis.From.y());
-    const double axisStep = axisLength / std::clamp(static_cast<int>(axisLength), 2, 600);
-    const int extra = static_cast<int>(axis.Slack / axisStep);
+    const double step = axisLength / ProfileSamples(axisLength);
+    const int extra = static_cast<int>(axis.Slack / step);
     std::vector<Sample> profile = Profile(img, axis, extra);
     // The profile as sampled, from `extra` steps before the axis's start.
     TBody extended = axis;
-    extended.From -= (axis.To - axis.From) / axisLength * (extra * axisStep);
+    extended.From -= (axis.To - axis.From) / axisLength * (extra * step);
     const TBody* body = &extended;
     for (Sample& s : profile)
         s.lab = ToLab(s.rgb);
@@ -1239,7 +1257,6 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
         }
     }
     result.BodyFound = true;
-    const double step = axisStep;
     const QPointF unit = (axis.To - axis.From) / axisLength;
     result.From = body->From + unit * (first * step);
     result.To = body->From + unit * (last * step);
