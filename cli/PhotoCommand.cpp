@@ -96,7 +96,7 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
         for (const TBandReading& reading : r.Readings) {
             const TBandsShown shown = ShowBands(SetOf(reading));
             QJsonObject o{{"colors", JsonArray(ColorNames(SetOf(reading)))},
-                          {"ohms", reading.Ohms},
+                          {"ohms", OhmsOfText(shown.Value)},
                           {"value", shown.Value},
                           {"tolerancePercent", reading.TolerancePercent},
                           {"confidence", std::round(reading.Confidence * 100) / 100}};

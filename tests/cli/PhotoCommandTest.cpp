@@ -79,6 +79,23 @@ TEST_F(PhotoCommand, JsonGivesTheBodyAndTheReadingsBestFirst) {
     }
 }
 
+// A gold multiplier divides by ten: the ohms are the value's decimal, as
+// the bands command gives them, without the rounding of a product of doubles.
+TEST_F(PhotoCommand, JsonOhmsAreTheDecimalOfTheValue) {
+    TSyntheticScene small = scene;
+    small.Colors = {bcGray, bcRed, bcGold, bcGold};
+    const QString file = dir.filePath("small.jpg");
+    SavePictureFile(RenderResistor(small), file);
+    const Result r = RunPhoto({"--json", "photo", file});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const QJsonObject best = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                                 .object()["readings"][0]
+                                 .toObject();
+    ASSERT_EQ(best["colors"].toArray(), QJsonArray({"Gray", "Red", "Gold", "Gold"}));
+    EXPECT_EQ(best["ohms"].toDouble(), 8.2);
+    EXPECT_NE(r.out.find("\"ohms\":8.2,"), std::string::npos) << r.out;
+}
+
 TEST_F(PhotoCommand, TextAndAlongALine) {
     const TSceneAxis a = SceneAxis(scene);
     const QString line = QStringLiteral("%1,%2,%3,%4").arg(a.X1).arg(a.Y1).arg(a.X2).arg(a.Y2);
