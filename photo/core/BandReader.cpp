@@ -793,11 +793,18 @@ double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColo
     for (size_t i = 0; i < segs.size(); ++i)
         for (size_t j = i + 1; j < segs.size(); ++j) {
             const double d = Distance(segs[i].lab, segs[j].lab);
-            if (colors[i] == colors[j])
-                w -= kApartWeight * std::max(0.0, d - apart) +
-                     kHueWeight * std::max(0.0, HueDifference(segs[i].lab, segs[j].lab) - hueApart);
-            else
+            if (colors[i] == colors[j]) {
+                // Bands of one paint also differ less where the pair lies
+                // darker than its paint.
+                const double paint = kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab.L + 16;
+                const double light =
+                    std::min(1.0, (segs[i].lab.L + segs[j].lab.L + 32) / (2 * paint * exposure));
+                w -= kApartWeight * std::max(0.0, d - apart * light) +
+                     kHueWeight *
+                         std::max(0.0, HueDifference(segs[i].lab, segs[j].lab) - hueApart * light);
+            } else {
                 w -= kAlikeWeight * std::max(0.0, alike - d);
+            }
         }
     return w;
 }

@@ -323,6 +323,7 @@ TEST(BandReader, BandsAllDarkerThanThePaints) {
         {{bcGray, bcRed, bcBlack, bcGold}, 45},
         {{bcBrown, bcBlack, bcBlack, bcRed, bcBrown}, 60, true},
         {{bcBrown, bcBlack, bcBlack, bcRed, bcBrown}, 42, true},
+        {{bcBrown, bcBlack, bcBlack, bcRed, bcBrown}, 30, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Names(c.colors) + ", " + std::to_string(c.percent) + " %");
