@@ -563,9 +563,12 @@ Lab Exposed(const Lab& paint, double exposure) {
 
 // The log likelihood of each paint, seen in light `exposure`. Whatever the
 // exposure, the sum is taken over the paints as they look in full light, so
-// an exposure that fits the band worse also scores worse.
+// an exposure that fits the band worse also scores worse. A mark further
+// than kFit from every paint (a glint off a cap, a groove's shade) is less
+// likely a band at all: each of its colours loses evidence, so a cut of the
+// profile that counts it as a band ranks lower.
 void Classify(Segment& s, double exposure = 1) {
-    constexpr double sigma = 13;
+    constexpr double sigma = 13, kFit = 16;
     std::array<double, 12> e{}, full{};
     double maxE = -1e18;
     for (size_t k = 0; k < 12; ++k) {
@@ -578,7 +581,9 @@ void Classify(Segment& s, double exposure = 1) {
     double sum = 0;
     for (double v : full)
         sum += std::exp(v - maxE);
-    const double logSum = maxE + std::log(sum);
+    const double nearest = std::sqrt(-2 * sigma * sigma * maxE);
+    const double unlike = std::max(0.0, nearest - kFit);
+    const double logSum = maxE + std::log(sum) + unlike * unlike / (2 * sigma * sigma);
     s.logP[0] = -1e9;
     for (size_t k = 0; k < 12; ++k)
         s.logP[static_cast<size_t>(kPaints[k].color)] = e[k] - logSum;
