@@ -553,19 +553,37 @@ struct Segment {
     std::array<double, 13> logP{}; // by TBandColor; [0] unused
 };
 
-void Classify(Segment& s) {
-    std::array<double, 12> e{};
+// How a paint looks in light `exposure` times as bright (in cube-root terms)
+// as the light the body was corrected to: L*+16, a* and b* all scale with the
+// cube root of the light, so a band in shade or in a dim photo keeps its
+// saturation while it darkens.
+Lab Exposed(const Lab& paint, double exposure) {
+    return {exposure * (paint.L + 16) - 16, exposure * paint.a, exposure * paint.b};
+}
+
+// The log likelihood of each paint, seen in light `exposure`. Whatever the
+// exposure, the sum is taken over the paints as they look in full light, so
+// an exposure that fits the band worse also scores worse. A mark further
+// than kFit from every paint (a glint off a cap, a groove's shade) is less
+// likely a band at all: each of its colours loses evidence, so a cut of the
+// profile that counts it as a band ranks lower.
+void Classify(Segment& s, double exposure = 1) {
+    constexpr double sigma = 13, kFit = 16;
+    std::array<double, 12> e{}, full{};
     double maxE = -1e18;
     for (size_t k = 0; k < 12; ++k) {
         const double d = Distance(s.lab, kPaints[k].lab);
-        constexpr double sigma = 13;
-        e[k] = -d * d / (2 * sigma * sigma);
-        maxE = std::max(maxE, e[k]);
+        full[k] = -d * d / (2 * sigma * sigma);
+        maxE = std::max(maxE, full[k]);
+        const double dx = exposure == 1 ? d : Distance(s.lab, Exposed(kPaints[k].lab, exposure));
+        e[k] = -dx * dx / (2 * sigma * sigma);
     }
     double sum = 0;
-    for (double v : e)
+    for (double v : full)
         sum += std::exp(v - maxE);
-    const double logSum = maxE + std::log(sum);
+    const double nearest = std::sqrt(-2 * sigma * sigma * maxE);
+    const double unlike = std::max(0.0, nearest - kFit);
+    const double logSum = maxE + std::log(sum) + unlike * unlike / (2 * sigma * sigma);
     s.logP[0] = -1e9;
     for (size_t k = 0; k < 12; ++k)
         s.logP[static_cast<size_t>(kPaints[k].color)] = e[k] - logSum;
@@ -771,19 +789,27 @@ double HueDifference(const Lab& x, const Lab& y) {
 // each other too: two bands that measure clearly apart should not share a
 // name, and two that measure alike should not get different ones. This
 // tells red from brown where the light has moved both towards one paint.
-double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
-    constexpr double kApart = 18, kAlike = 6, kApartWeight = 0.25, kAlikeWeight = 0.3;
-    constexpr double kHueApart = 8, kHueWeight = 0.5;
+double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors,
+                   double exposure) {
+    constexpr double kApartWeight = 0.25, kAlikeWeight = 0.3, kHueWeight = 0.5;
+    // Bands of one paint differ less in dimmer light.
+    const double apart = 18 * exposure, alike = 6 * exposure, hueApart = 8 * exposure;
     double w = 0;
     for (size_t i = 0; i < segs.size(); ++i)
         for (size_t j = i + 1; j < segs.size(); ++j) {
             const double d = Distance(segs[i].lab, segs[j].lab);
-            if (colors[i] == colors[j])
-                w -=
-                    kApartWeight * std::max(0.0, d - kApart) +
-                    kHueWeight * std::max(0.0, HueDifference(segs[i].lab, segs[j].lab) - kHueApart);
-            else
-                w -= kAlikeWeight * std::max(0.0, kAlike - d);
+            if (colors[i] == colors[j]) {
+                // Bands of one paint also differ less where the pair lies
+                // darker than its paint.
+                const double paint = kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab.L + 16;
+                const double light =
+                    std::min(1.0, (segs[i].lab.L + segs[j].lab.L + 32) / (2 * paint * exposure));
+                w -= kApartWeight * std::max(0.0, d - apart * light) +
+                     kHueWeight *
+                         std::max(0.0, HueDifference(segs[i].lab, segs[j].lab) - hueApart * light);
+            } else {
+                w -= kAlikeWeight * std::max(0.0, alike - d);
+            }
         }
     return w;
 }
@@ -797,12 +823,14 @@ double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColo
 // silver) throw back the light and take no part in the shift; but where
 // they lie in the same shade as the rest they may follow it, so a gold band
 // as dark as its neighbours is not taken for brown.
-double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors) {
+double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors,
+                      double exposure) {
     // As in Classify and Distance; shifts of 8 units are common.
     constexpr double kSigma = 13, kWeight = 0.8, kPriorSigma = 8;
     const double w = kWeight * kWeight / (kSigma * kSigma);
     const auto off = [&](size_t i) {
-        return kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab.L - segs[i].lab.L;
+        return Exposed(kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab, exposure).L -
+               segs[i].lab.L;
     };
     const auto metal = [&](size_t i) { return colors[i] == bcGold || colors[i] == bcSilver; };
     double sum = 0;
@@ -825,45 +853,70 @@ double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandC
     return gain;
 }
 
+// The light the bands lie in, against the light the body was corrected to:
+// bands in the shade of a rounded body or in a dim photo come out darker and
+// duller together. Each exposure below full light costs a reading this much
+// (a log weight) a step.
+constexpr std::array<double, 2> kExposures{1, 0.8};
+constexpr double kExposureCost = 2.25;
+
 void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
                double missed, std::vector<Candidate>& out) {
     const size_t n = segs.size();
     if (n < 3 || n > 6) return;
-    // The likelier colours of each band.
-    std::vector<std::vector<TBandColor>> options(n);
-    for (size_t i = 0; i < n; ++i) {
-        std::vector<TBandColor> all;
-        for (TBandColor c = bcBlack; c <= bcSilver; ++c)
-            all.push_back(c);
-        std::sort(all.begin(), all.end(), [&](TBandColor x, TBandColor y) {
-            return segs[i].logP[static_cast<size_t>(x)] > segs[i].logP[static_cast<size_t>(y)];
-        });
-        const double top = segs[i].logP[static_cast<size_t>(all[0])];
-        for (size_t k = 0; k < 3; ++k)
-            if (segs[i].logP[static_cast<size_t>(all[k])] > top - 8) options[i].push_back(all[k]);
-    }
-    std::vector<size_t> pick(n, 0);
-    for (;;) {
-        double evidence = 0;
-        std::vector<TBandColor> colors(n);
+    // Each reading once, in the light that suits it best: the exposures are
+    // ways of seeing one reading, not more evidence for it.
+    std::map<std::vector<TBandColor>, size_t> index;
+    for (size_t step = 0; step < kExposures.size(); ++step) {
+        const double exposure = kExposures[step];
+        std::vector<Segment> seen = segs;
+        if (exposure != 1)
+            for (Segment& s : seen)
+                Classify(s, exposure);
+        // The likelier colours of each band.
+        std::vector<std::vector<TBandColor>> options(n);
         for (size_t i = 0; i < n; ++i) {
-            colors[i] = options[i][pick[i]];
-            evidence += segs[i].logP[static_cast<size_t>(colors[i])];
+            const auto& logP = seen[i].logP;
+            std::vector<TBandColor> all;
+            for (TBandColor c = bcBlack; c <= bcSilver; ++c)
+                all.push_back(c);
+            std::sort(all.begin(), all.end(), [&](TBandColor x, TBandColor y) {
+                return logP[static_cast<size_t>(x)] > logP[static_cast<size_t>(y)];
+            });
+            const double top = logP[static_cast<size_t>(all[0])];
+            for (size_t k = 0; k < 3; ++k)
+                if (logP[static_cast<size_t>(all[k])] > top - 8) options[i].push_back(all[k]);
         }
-        evidence += Consistency(segs, colors) + LightnessShift(segs, colors);
-        for (const bool reversed : {false, true}) {
-            std::vector<TBandColor> reading = colors;
-            if (reversed) std::reverse(reading.begin(), reading.end());
-            if (const auto plausible = ReadingPlausibility(reading))
-                out.push_back({reading,
-                               evidence + *plausible +
-                                   DirectionEvidence(segs, first, last, reversed) - missed,
-                               segmentation, reversed});
+        const double cost = missed + kExposureCost * static_cast<double>(step);
+        std::vector<size_t> pick(n, 0);
+        for (;;) {
+            double evidence = 0;
+            std::vector<TBandColor> colors(n);
+            for (size_t i = 0; i < n; ++i) {
+                colors[i] = options[i][pick[i]];
+                evidence += seen[i].logP[static_cast<size_t>(colors[i])];
+            }
+            evidence +=
+                Consistency(seen, colors, exposure) + LightnessShift(seen, colors, exposure);
+            for (const bool reversed : {false, true}) {
+                std::vector<TBandColor> reading = colors;
+                if (reversed) std::reverse(reading.begin(), reading.end());
+                const auto plausible = ReadingPlausibility(reading);
+                if (!plausible) continue;
+                const double score =
+                    evidence + *plausible + DirectionEvidence(segs, first, last, reversed) - cost;
+                const Candidate c{reading, score, segmentation, reversed};
+                const auto [at, added] = index.try_emplace(reading, out.size());
+                if (added)
+                    out.push_back(c);
+                else if (score > out[at->second].score)
+                    out[at->second] = c;
+            }
+            size_t i = 0;
+            while (i < n && ++pick[i] == options[i].size())
+                pick[i++] = 0;
+            if (i == n) break;
         }
-        size_t i = 0;
-        while (i < n && ++pick[i] == options[i].size())
-            pick[i++] = 0;
-        if (i == n) break;
     }
 }
 
@@ -984,6 +1037,8 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
     // Four-band parts are mostly 5 % and 10 % carbon film; precise parts
     // carry five bands.
     constexpr double kPreciseFourBands = 0.8;
+    // Tolerances finer than 1 % come on five bands or more.
+    constexpr double kFineFourBands = 2.5;
     static constexpr std::array<double, 13> kCountWeight{0, 0, 0, -3.0, 0, -0.4, -1.5};
     w += kCountWeight[static_cast<size_t>(n)];
     if (n >= 4) {
@@ -1001,7 +1056,7 @@ std::optional<double> ReadingPlausibility(const std::vector<TBandColor>& c) {
         case bcBlue:
         case bcViolet:
         case bcGray:
-            w -= 1 + (n == 4 ? kPreciseFourBands : 0);
+            w -= 1 + (n == 4 ? kFineFourBands : 0);
             break;
         default:
             w -= 4; // no such tolerance is sold

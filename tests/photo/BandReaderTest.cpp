@@ -309,19 +309,26 @@ TEST(BandReader, PaleBodyOnWhitePaper) {
 }
 
 // Bands that all come out darker than the paints, as on a body lighter than
-// most: judged against each other, the band lighter than the browns is grey,
-// not black, and a gold band as dark as the rest is still gold, not brown.
+// most or in deep shade: judged against each other, the band lighter than
+// the browns is grey, not black, a gold band as dark as the rest is still
+// gold, not brown, and a red darkened and dulled towards the brown paint is
+// still red beside the darker browns.
 TEST(BandReader, BandsAllDarkerThanThePaints) {
     const struct {
         std::vector<TBandColor> colors;
         int percent; // of the drawn band's light
+        bool blueBody = false;
     } cases[] = {
         {{bcBrown, bcGray, bcBrown, bcGold}, 60},
         {{bcGray, bcRed, bcBlack, bcGold}, 45},
+        {{bcBrown, bcBlack, bcBlack, bcRed, bcBrown}, 60, true},
+        {{bcBrown, bcBlack, bcBlack, bcRed, bcBrown}, 42, true},
+        {{bcBrown, bcBlack, bcBlack, bcRed, bcBrown}, 30, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Names(c.colors));
-        const TSyntheticScene scene = Scene(c.colors);
+        SCOPED_TRACE(Names(c.colors) + ", " + std::to_string(c.percent) + " %");
+        TSyntheticScene scene = Scene(c.colors);
+        scene.BlueBody = c.blueBody;
         const QImage picture = Recoloured(scene, [&](QRgb p, bool band) {
             if (!band) return p;
             const auto dark = [&](int v) { return v * c.percent / 100; };
