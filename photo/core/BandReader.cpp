@@ -489,16 +489,32 @@ std::optional<TBody> FindBody(const Small& s, const TBackground& bg, double thre
     return body;
 }
 
-std::optional<TBody> FindBody(const QImage& img, bool pastGlare = false) {
+// The body found and, where part of the picture may be glare, the body
+// found looking past it.
+struct TFoundBodies {
+    std::optional<TBody> body, pastGlare;
+};
+
+TFoundBodies FindBodies(const QImage& img) {
     const Small s = Downscale(img);
-    const TBackground bg = pastGlare ? PastGlare(Background(s)) : TBackground{Background(s), {}};
-    // A pale body on white paper stands out only by its bands, in pieces
-    // too small to count; a closer cut then joins them to the body.
-    for (const double threshold : {16.0, 8.0})
-        if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
-    // Nothing stands out clear of the edges: a tight crop of the body itself,
-    // or an empty picture; the profile decides which.
-    return WholeFrame(img);
+    const Lab common = Background(s);
+    const auto find = [&](const TBackground& bg) -> std::optional<TBody> {
+        // A pale body on white paper stands out only by its bands, in pieces
+        // too small to count; a closer cut then joins them to the body.
+        for (const double threshold : {16.0, 8.0})
+            if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
+        // Nothing stands out clear of the edges: a tight crop of the body
+        // itself, or an empty picture; the profile decides which.
+        return WholeFrame(img);
+    };
+    TFoundBodies found{find({common, {}}), std::nullopt};
+    // Looked past only where glare would change what stands out.
+    const TBackground glare = PastGlare(common);
+    if (std::any_of(s.lab.begin(), s.lab.end(), [&](const Lab& c) {
+            return Distance(c, common) > 8 && OffBackground(c, glare) <= 16;
+        }))
+        found.pastGlare = find(glare);
+    return found;
 }
 
 // ------------------------------------------------------------------ the profile along the axis
@@ -1092,7 +1108,8 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         return ReadAlong(
             img, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()});
     }
-    std::optional<TBody> body = FindBody(img);
+    const TFoundBodies found = FindBodies(img);
+    std::optional<TBody> body = found.body;
     double foundScore = -1e18;
     TBandReadResult result = body ? ReadAlong(img, *body, &foundScore) : TBandReadResult{};
     // A glare spot beside the body may have merged with it: the body is
@@ -1104,7 +1121,7 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         return (close(x.From, y.From) && close(x.To, y.To)) ||
                (close(x.From, y.To) && close(x.To, y.From));
     };
-    if (std::optional<TBody> clear = FindBody(img, true);
+    if (const std::optional<TBody>& clear = found.pastGlare;
         clear && (!body || !near(*body, *clear))) {
         double clearScore = -1e18;
         TBandReadResult read = ReadAlong(img, *clear, &clearScore);
