@@ -173,6 +173,47 @@ Lab Background(const Small& s) {
     return {best->second.second.L / n, best->second.second.a / n, best->second.second.b / n};
 }
 
+// The background as the body finder judges it: its most common colour and,
+// where glare is looked past, that colour washed out towards white. A lamp's
+// spot on a panel is the panel in more light; where it lies beside the body
+// it would otherwise join the body and turn its axis.
+struct TBackground {
+    Lab color;
+    std::vector<Lab> washedOut; // none unless glare is looked past
+};
+
+Rgb LabToLinear(const Lab& c) {
+    const double fy = (c.L + 16) / 116, fx = fy + c.a / 500, fz = fy - c.b / 200;
+    const auto inv = [](double f) { return f > 0.206893 ? f * f * f : (f - 16.0 / 116.0) / 7.787; };
+    const double x = inv(fx) * 0.95047, y = inv(fy), z = inv(fz) * 1.08883;
+    return {std::max(0.0, 3.2406 * x - 1.5372 * y - 0.4986 * z),
+            std::max(0.0, -0.9689 * x + 1.8758 * y + 0.0415 * z),
+            std::max(0.0, 0.0557 * x - 0.2040 * y + 1.0570 * z)};
+}
+
+// Only the spot's bright part, the background three quarters or more white
+// in linear light: its paler halo is left to the body finder as it is.
+TBackground PastGlare(const Lab& bg) {
+    constexpr double kGlare = 0.75;
+    constexpr int kSteps = 12;
+    TBackground out{bg, {}};
+    const Rgb c = LabToLinear(bg);
+    for (int i = 1; i <= kSteps; ++i) {
+        const double t = kGlare + (1 - kGlare) * i / kSteps;
+        out.washedOut.push_back(ToLab({c.r * (1 - t) + t, c.g * (1 - t) + t, c.b * (1 - t) + t}));
+    }
+    return out;
+}
+
+// How far a colour stands off the background.
+double OffBackground(const Lab& c, const TBackground& bg) {
+    double off = Distance(c, bg.color);
+    if (c.L > bg.color.L)
+        for (const Lab& washed : bg.washedOut)
+            off = std::min(off, Distance(c, washed));
+    return off;
+}
+
 // The picture itself as the body, along its longer side: a tight crop.
 TBody WholeFrame(const QImage& img) {
     TBody body;
@@ -191,11 +232,11 @@ TBody WholeFrame(const QImage& img) {
 
 // The body as the part of the picture that stands `threshold` off the
 // background; none when no such part stands clear of the picture's edges.
-std::optional<TBody> FindBody(const Small& s, const Lab& bg, double threshold) {
+std::optional<TBody> FindBody(const Small& s, const TBackground& bg, double threshold) {
     const size_t count = s.lab.size();
     std::vector<std::uint8_t> mask(count);
     for (size_t i = 0; i < count; ++i)
-        mask[i] = Distance(s.lab[i], bg) > threshold ? 1 : 0;
+        mask[i] = OffBackground(s.lab[i], bg) > threshold ? 1 : 0;
 
     // Erode so leads, wires and thin edges fall away and only thick parts
     // (the body) stay.
@@ -448,16 +489,32 @@ std::optional<TBody> FindBody(const Small& s, const Lab& bg, double threshold) {
     return body;
 }
 
-std::optional<TBody> FindBody(const QImage& img) {
+// The body found and, where part of the picture may be glare, the body
+// found looking past it.
+struct TFoundBodies {
+    std::optional<TBody> body, pastGlare;
+};
+
+TFoundBodies FindBodies(const QImage& img) {
     const Small s = Downscale(img);
-    const Lab bg = Background(s);
-    // A pale body on white paper stands out only by its bands, in pieces
-    // too small to count; a closer cut then joins them to the body.
-    for (const double threshold : {16.0, 8.0})
-        if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
-    // Nothing stands out clear of the edges: a tight crop of the body itself,
-    // or an empty picture; the profile decides which.
-    return WholeFrame(img);
+    const Lab common = Background(s);
+    const auto find = [&](const TBackground& bg) -> std::optional<TBody> {
+        // A pale body on white paper stands out only by its bands, in pieces
+        // too small to count; a closer cut then joins them to the body.
+        for (const double threshold : {16.0, 8.0})
+            if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
+        // Nothing stands out clear of the edges: a tight crop of the body
+        // itself, or an empty picture; the profile decides which.
+        return WholeFrame(img);
+    };
+    TFoundBodies found{find({common, {}}), std::nullopt};
+    // Looked past only where glare would change what stands out.
+    const TBackground glare = PastGlare(common);
+    if (std::any_of(s.lab.begin(), s.lab.end(), [&](const Lab& c) {
+            return Distance(c, common) > 8 && OffBackground(c, glare) <= 16;
+        }))
+        found.pastGlare = find(glare);
+    return found;
 }
 
 // ------------------------------------------------------------------ the profile along the axis
@@ -1106,9 +1163,30 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         return ReadAlong(
             img, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()});
     }
-    const std::optional<TBody> body = FindBody(img);
+    const TFoundBodies found = FindBodies(img);
+    std::optional<TBody> body = found.body;
     double foundScore = -1e18;
     TBandReadResult result = body ? ReadAlong(img, *body, &foundScore) : TBandReadResult{};
+    // A glare spot beside the body may have merged with it: the body is
+    // also looked for with the glare taken as background, and the better
+    // reading kept.
+    const auto near = [](const TBody& x, const TBody& y) {
+        const double tolerance = 0.05 * QLineF(x.From, x.To).length();
+        const auto close = [&](QPointF p, QPointF q) { return QLineF(p, q).length() < tolerance; };
+        return (close(x.From, y.From) && close(x.To, y.To)) ||
+               (close(x.From, y.To) && close(x.To, y.From));
+    };
+    if (const std::optional<TBody>& clear = found.pastGlare;
+        clear && (!body || !near(*body, *clear))) {
+        double clearScore = -1e18;
+        TBandReadResult read = ReadAlong(img, *clear, &clearScore);
+        constexpr double kDoubt = 1.0; // what doubting the body first found costs
+        if (!read.Readings.empty() && clearScore > foundScore + kDoubt) {
+            result = std::move(read);
+            foundScore = clearScore;
+            body = clear;
+        }
+    }
     // A part that runs out of the picture at both ends may be a band lying
     // across a body that fills the frame rather than a body.
     const auto outside = [&](const QPointF& p) {

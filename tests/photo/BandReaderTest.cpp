@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
@@ -350,6 +351,46 @@ TEST(BandReader, BlueBodyOfAnotherShade) {
         return qRgb(qRed(c) * 45 / 100, qGreen(c), qBlue(c) * 67 / 100);
     });
     ExpectReads(picture, AxisLine(scene), scene.Colors);
+}
+
+// A lamp seen through a back-lit panel: a spot washed out to white on the
+// panel, as large as the small body beside it, its halo running into the
+// body's side near one end. The spot is the panel in more light, not part
+// of the body, and must not turn the body's axis.
+TEST(BandReader, GlareSpotBesideTheBody) {
+    const struct {
+        std::vector<TBandColor> colors;
+        double along; // the spot's centre, fractions of the body from its middle
+    } cases[] = {
+        {{bcBlue, bcGray, bcOrange, bcGold}, 0.35},
+        {{bcOrange, bcOrange, bcBlack, bcGold}, -0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Names(c.colors));
+        TSyntheticScene scene = Scene(c.colors);
+        scene.Background = qRgb(168, 184, 214);
+        scene.AngleDegrees = 15;
+        scene.BodyLength = 120;
+        QImage picture = RenderResistor(scene);
+        const TSceneAxis a = SceneAxis(scene);
+        const double ux = (a.X2 - a.X1) / scene.BodyLength, uy = (a.Y2 - a.Y1) / scene.BodyLength;
+        const double radius = 0.18 * scene.BodyLength, spot = 1.5 * radius;
+        const QPointF centre(
+            (a.X1 + a.X2) / 2 + c.along * scene.BodyLength * ux - 1.3 * radius * uy,
+            (a.Y1 + a.Y2) / 2 + c.along * scene.BodyLength * uy + 1.3 * radius * ux);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (p != scene.Background) continue; // the panel only
+                const double d = QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() / spot;
+                const double w = std::clamp(1.6 - d, 0.0, 1.0);
+                const auto lit = [&](int v) { return static_cast<int>(v + (255 - v) * w); };
+                picture.setPixel(x, y, qRgb(lit(qRed(p)), lit(qGreen(p)), lit(qBlue(p))));
+            }
+        const TBandReadResult r = ReadBands(picture);
+        ASSERT_FALSE(r.Readings.empty());
+        EXPECT_EQ(Names(r.Readings[0].Colors), Names(c.colors));
+    }
 }
 
 struct PlausibilityCase {
