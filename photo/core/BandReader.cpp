@@ -593,6 +593,24 @@ void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast
     Classify(s);
 }
 
+// How far `x` lies off the way from `y` to the body's colour `body` (where
+// `y` would go as it blurs into the body), by Distance.
+double OffFade(const Lab& x, const Lab& y, const Lab& body) {
+    const double wL = 0.8;
+    const double dL = wL * (body.L - y.L), da = body.a - y.a, db = body.b - y.b;
+    const double xL = wL * (x.L - y.L), xa = x.a - y.a, xb = x.b - y.b;
+    const double len2 = dL * dL + da * da + db * db;
+    const double t = len2 > 0 ? std::clamp((xL * dL + xa * da + xb * db) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(xL - t * dL, xa - t * da, xb - t * db);
+}
+// Colours this near the way a band blurs into the body are that band's edge.
+constexpr double kFadeOff = 10;
+
+// Whether the contrast over samples [lo, hi) comes up to `level` anywhere.
+bool Reaches(const std::vector<double>& contrast, int lo, int hi, double level) {
+    return lo < hi && *std::max_element(contrast.begin() + lo, contrast.begin() + hi) >= level;
+}
+
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
                               const Lab& body, int first, int last, double threshold) {
     const int len = last - first;
@@ -635,9 +653,21 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
             const double left = *std::max_element(contrast.begin() + s.begin, contrast.begin() + m);
             const double right = *std::max_element(contrast.begin() + m, contrast.begin() + s.end);
             const double dip = 1 - contrast[static_cast<size_t>(m)] / std::min(left, right);
-            const double turn = Distance(p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab,
-                                         p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab) /
-                                60.0;
+            const Lab& before = p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab;
+            const Lab& after = p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab;
+            // A band fading into the body beside it, faint and with no rise
+            // of its own beyond, is the band's blurred edge, not another
+            // band; the body itself there is a gap between bands.
+            const bool afterFades = Distance(after, body) < Distance(before, body);
+            const Lab& faded = afterFades ? after : before;
+            const double faint = Distance(faded, body);
+            const size_t mi = static_cast<size_t>(m);
+            const bool fades =
+                faint >= kFadeOff / 2 && faint < 2 * kFadeOff &&
+                OffFade(faded, afterFades ? before : after, body) < kFadeOff &&
+                !(afterFades ? Reaches(contrast, std::min(m + k, s.end), s.end, contrast[mi])
+                             : Reaches(contrast, s.begin, std::max(s.begin, m - k), contrast[mi]));
+            const double turn = fades ? 0 : Distance(before, after) / 60.0;
             const double score = std::max(dip * 1.2, turn);
             if (score > 0.8 && score > bestScore) {
                 bestScore = score;
