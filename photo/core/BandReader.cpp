@@ -448,16 +448,40 @@ std::optional<TBody> FindBody(const Small& s, const Lab& bg, double threshold) {
     return body;
 }
 
-std::optional<TBody> FindBody(const QImage& img) {
+// How far the colour along the picture's edges may be from its commonest
+// colour and still be taken for the same background.
+constexpr double kOtherBackground = 16;
+
+// The background as it shows along the picture's edges.
+Lab EdgeBackground(const Small& s) {
+    Small edges;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x)
+            if (x < 2 || y < 2 || x >= s.w - 2 || y >= s.h - 2)
+                edges.lab.push_back(s.lab[static_cast<size_t>(y * s.w + x)]);
+    return Background(edges);
+}
+
+// The body against the picture's commonest colour, and whether that colour
+// differs clearly from the one along the picture's edges: then the body may
+// fill most of the frame and be the commonest colour itself (or lie on a
+// panel that does).
+struct TBodies {
+    TBody body;
+    bool commonInside = false;
+};
+
+TBodies FindBodies(const QImage& img) {
     const Small s = Downscale(img);
     const Lab bg = Background(s);
+    const bool inside = Distance(bg, EdgeBackground(s)) > kOtherBackground;
     // A pale body on white paper stands out only by its bands, in pieces
     // too small to count; a closer cut then joins them to the body.
     for (const double threshold : {16.0, 8.0})
-        if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
+        if (std::optional<TBody> body = FindBody(s, bg, threshold)) return {*body, inside};
     // Nothing stands out clear of the edges: a tight crop of the body itself,
     // or an empty picture; the profile decides which.
-    return WholeFrame(img);
+    return {WholeFrame(img), inside};
 }
 
 // ------------------------------------------------------------------ the profile along the axis
@@ -1081,9 +1105,10 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         return ReadAlong(
             img, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()});
     }
-    const std::optional<TBody> body = FindBody(img);
+    const TBodies found = FindBodies(img);
+    const std::optional<TBody> body = found.body;
     double foundScore = -1e18;
-    TBandReadResult result = body ? ReadAlong(img, *body, &foundScore) : TBandReadResult{};
+    TBandReadResult result = ReadAlong(img, *body, &foundScore);
     // A part that runs out of the picture at both ends may be a band lying
     // across a body that fills the frame rather than a body.
     const auto outside = [&](const QPointF& p) {
@@ -1093,9 +1118,11 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     // Where the part found reads nothing or spans the picture, it may be a
     // band lying across a body close to the background's colour (the body
     // runs the other way through it), or a lit patch of a body that fills
-    // the frame (the frame is the body). Both are read, and the best of all
-    // readings kept.
-    if (result.Readings.empty() || spans) {
+    // the frame (the frame is the body). So may any part found where the
+    // picture's commonest colour is not the one around its edges: there the
+    // body may fill the frame, and what stands out from it is a band or a
+    // glint on it. Both are read, and the best of all readings kept.
+    if (result.Readings.empty() || spans || found.commonInside) {
         double turnedScore = -1e18, wholeScore = -1e18;
         TBandReadResult turned;
         if (body) {
