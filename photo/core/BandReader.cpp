@@ -933,8 +933,10 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score = 
 // Where the body ends, from its last sample `edge` of the body's colour,
 // looking in direction `dir`: past a mark no wider than a band the body's
 // colour may come back (often in the shade of a bulging end), and then the
-// mark is a band inside the body.
-int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, int extra) {
+// mark is a band inside the body. Glare blown out to white may hide the cap
+// beyond the band instead.
+int BodyEnd(const std::vector<Sample>& p, const std::vector<double>& contrast, int edge, int dir,
+            int length, int extra) {
     if (extra <= 0) return edge;
     // Near the body's colour: a part of the body in other light, clearly
     // nearer the body than what lies around it is.
@@ -942,12 +944,18 @@ int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, 
                                dir < 0 ? contrast.begin() + extra : contrast.end());
     std::nth_element(around.begin(), around.begin() + extra / 2, around.end());
     const double near = std::min(18.0, 0.4 * around[static_cast<size_t>(extra / 2)]);
-    constexpr double kBand = 25;
+    constexpr double kBand = 25, kBlownOut = 106, kNearWhite = 0.8;
     // A band with the body's shaded shoulder beside it.
     const int maxBand = std::max(2, length / 4), minBody = std::max(2, length / 25);
     const int size = static_cast<int>(contrast.size());
     const auto at = [&](int i) {
         return i >= 0 && i < size ? contrast[static_cast<size_t>(i)] : 1e9;
+    };
+    // Near white and brighter than white paper in the body's light: glare.
+    const auto blown = [&](int i) {
+        if (i < 0 || i >= size) return false;
+        const Sample& c = p[static_cast<size_t>(i)];
+        return c.lab.L >= kBlownOut && std::min({c.rgb.r, c.rgb.g, c.rgb.b}) >= kNearWhite;
     };
     int i = edge + dir;
     for (;;) {
@@ -955,7 +963,7 @@ int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, 
             i += dir;
         int mark = 0;
         double peak = 0;
-        while (at(i) > near && at(i) < 1e9 && mark <= maxBand) {
+        while (at(i) > near && at(i) < 1e9 && !blown(i) && mark <= maxBand) {
             peak = std::max(peak, at(i));
             i += dir;
             ++mark;
@@ -963,9 +971,18 @@ int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, 
         // Only a clear band: a faint mark is as likely the end's shade.
         if (at(i) >= 1e9 || mark > maxBand || peak < kBand) return edge;
         int run = 0;
-        while (at(i + run * dir) <= near)
+        while (at(i + run * dir) <= near || blown(i + run * dir))
             ++run;
         if (run < minBody) return edge;
+        // Glare beyond the band: the band ends the body, where the glare's
+        // blurred rise (lighter than the body) begins.
+        if (blown(i)) {
+            const double bodyL = p[static_cast<size_t>(edge)].lab.L;
+            int end = i - dir;
+            while (end != edge && p[static_cast<size_t>(end)].lab.L > bodyL)
+                end -= dir;
+            return end;
+        }
         // The band is inside; what lies beyond it is the end's shade, kept
         // out as the body's own end is.
         edge = i + minBody / 2 * dir;
@@ -1226,8 +1243,8 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     while (last > first && contrast[static_cast<size_t>(last - 1)] > 9)
         --last;
     if (last - first < 8) return result;
-    first = BodyEnd(contrast, first, -1, last - first, extra);
-    last = BodyEnd(contrast, last - 1, 1, last - first, extra) + 1;
+    first = BodyEnd(profile, contrast, first, -1, last - first, extra);
+    last = BodyEnd(profile, contrast, last - 1, 1, last - first, extra) + 1;
 
     // The lowest cuts catch a gold band on a tan body, whose metal throws
     // back the light and stands only a few units off the body.
