@@ -489,10 +489,27 @@ std::optional<TBody> FindBody(const Small& s, const TBackground& bg, double thre
     return body;
 }
 
-// The body found and, where part of the picture may be glare, the body
-// found looking past it.
+// How far the colour along the picture's edges may be from its commonest
+// colour and still be taken for the same background.
+constexpr double kOtherBackground = 16;
+
+// The background as it shows along the picture's edges.
+Lab EdgeBackground(const Small& s) {
+    Small edges;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x)
+            if (x < 2 || y < 2 || x >= s.w - 2 || y >= s.h - 2)
+                edges.lab.push_back(s.lab[static_cast<size_t>(y * s.w + x)]);
+    return Background(edges);
+}
+
+// The body found; where part of the picture may be glare, the body found
+// looking past it; and whether the picture's commonest colour differs
+// clearly from the one along its edges: then the body may fill most of the
+// frame and be the commonest colour itself (or lie on a panel that does).
 struct TFoundBodies {
     std::optional<TBody> body, pastGlare;
+    bool commonInside = false;
 };
 
 TFoundBodies FindBodies(const QImage& img) {
@@ -507,7 +524,8 @@ TFoundBodies FindBodies(const QImage& img) {
         // itself, or an empty picture; the profile decides which.
         return WholeFrame(img);
     };
-    TFoundBodies found{find({common, {}}), std::nullopt};
+    TFoundBodies found{find({common, {}}), std::nullopt,
+                       Distance(common, EdgeBackground(s)) > kOtherBackground};
     // Looked past only where glare would change what stands out.
     const TBackground glare = PastGlare(common);
     if (std::any_of(s.lab.begin(), s.lab.end(), [&](const Lab& c) {
@@ -668,6 +686,27 @@ void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast
     Classify(s);
 }
 
+// How far `x` lies off the way from `y` to the body's colour `body` (where
+// `y` would go as it blurs into the body), by Distance.
+double OffFade(const Lab& x, const Lab& y, const Lab& body) {
+    const double wL = 0.8;
+    const double dL = wL * (body.L - y.L), da = body.a - y.a, db = body.b - y.b;
+    const double xL = wL * (x.L - y.L), xa = x.a - y.a, xb = x.b - y.b;
+    const double len2 = dL * dL + da * da + db * db;
+    const double t = len2 > 0 ? std::clamp((xL * dL + xa * da + xb * db) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(xL - t * dL, xa - t * da, xb - t * db);
+}
+// Colours this near the way a band blurs into the body are that band's edge.
+constexpr double kFadeOff = 10;
+
+// Whether the contrast over samples [lo, hi) comes up to `level` anywhere.
+bool Reaches(const std::vector<double>& contrast, int lo, int hi, double level) {
+    return lo < hi && *std::max_element(contrast.begin() + lo, contrast.begin() + hi) >= level;
+}
+
+// How far off the body's hue glare on a rounded cap may turn.
+constexpr double kCapGlareOff = 10;
+
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
                               const Lab& body, int first, int last, double threshold) {
     const int len = last - first;
@@ -710,9 +749,21 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
             const double left = *std::max_element(contrast.begin() + s.begin, contrast.begin() + m);
             const double right = *std::max_element(contrast.begin() + m, contrast.begin() + s.end);
             const double dip = 1 - contrast[static_cast<size_t>(m)] / std::min(left, right);
-            const double turn = Distance(p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab,
-                                         p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab) /
-                                60.0;
+            const Lab& before = p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab;
+            const Lab& after = p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab;
+            // A band fading into the body beside it, faint and with no rise
+            // of its own beyond, is the band's blurred edge, not another
+            // band; the body itself there is a gap between bands.
+            const bool afterFades = Distance(after, body) < Distance(before, body);
+            const Lab& faded = afterFades ? after : before;
+            const double faint = Distance(faded, body);
+            const size_t mi = static_cast<size_t>(m);
+            const bool fades =
+                faint >= kFadeOff / 2 && faint < 2 * kFadeOff &&
+                OffFade(faded, afterFades ? before : after, body) < kFadeOff &&
+                !(afterFades ? Reaches(contrast, std::min(m + k, s.end), s.end, contrast[mi])
+                             : Reaches(contrast, s.begin, std::max(s.begin, m - k), contrast[mi]));
+            const double turn = fades ? 0 : Distance(before, after) / 60.0;
             const double score = std::max(dip * 1.2, turn);
             if (score > 0.8 && score > bestScore) {
                 bestScore = score;
@@ -758,8 +809,11 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         // At an end, the body's own hue, darker and no more vivid, is the
         // cap turning away from the light, not a band (a gold band there is
         // more vivid than the body, a black or grey one far less).
-        if ((s.begin - first < endMargin || last - s.end < endMargin) && along >= 0.5 &&
-            along <= 1.1 && off < 6)
+        const bool atEnd = s.begin - first < endMargin || last - s.end < endMargin;
+        if (atEnd && along >= 0.5 && along <= 1.1 && off < 6) continue;
+        // At an end, the body's hue, lighter, a little paler and turned a
+        // little by the light's own colour, is glare on the rounded cap.
+        if (atEnd && s.lab.L > body.L + 4 && along >= 0.5 && along <= 1.25 && off < kCapGlareOff)
             continue;
         // The body's own hue, lighter and about as vivid, is the body
         // catching more light (a glint off a rounded cap), not paint.
@@ -983,8 +1037,10 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score = 
 // Where the body ends, from its last sample `edge` of the body's colour,
 // looking in direction `dir`: past a mark no wider than a band the body's
 // colour may come back (often in the shade of a bulging end), and then the
-// mark is a band inside the body.
-int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, int extra) {
+// mark is a band inside the body. Glare blown out to white may hide the cap
+// beyond the band instead.
+int BodyEnd(const std::vector<Sample>& p, const std::vector<double>& contrast, int edge, int dir,
+            int length, int extra) {
     if (extra <= 0) return edge;
     // Near the body's colour: a part of the body in other light, clearly
     // nearer the body than what lies around it is.
@@ -992,12 +1048,18 @@ int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, 
                                dir < 0 ? contrast.begin() + extra : contrast.end());
     std::nth_element(around.begin(), around.begin() + extra / 2, around.end());
     const double near = std::min(18.0, 0.4 * around[static_cast<size_t>(extra / 2)]);
-    constexpr double kBand = 25;
+    constexpr double kBand = 25, kBlownOut = 106, kNearWhite = 0.8;
     // A band with the body's shaded shoulder beside it.
     const int maxBand = std::max(2, length / 4), minBody = std::max(2, length / 25);
     const int size = static_cast<int>(contrast.size());
     const auto at = [&](int i) {
         return i >= 0 && i < size ? contrast[static_cast<size_t>(i)] : 1e9;
+    };
+    // Near white and brighter than white paper in the body's light: glare.
+    const auto blown = [&](int i) {
+        if (i < 0 || i >= size) return false;
+        const Sample& c = p[static_cast<size_t>(i)];
+        return c.lab.L >= kBlownOut && std::min({c.rgb.r, c.rgb.g, c.rgb.b}) >= kNearWhite;
     };
     int i = edge + dir;
     for (;;) {
@@ -1005,7 +1067,7 @@ int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, 
             i += dir;
         int mark = 0;
         double peak = 0;
-        while (at(i) > near && at(i) < 1e9 && mark <= maxBand) {
+        while (at(i) > near && at(i) < 1e9 && !blown(i) && mark <= maxBand) {
             peak = std::max(peak, at(i));
             i += dir;
             ++mark;
@@ -1013,9 +1075,18 @@ int BodyEnd(const std::vector<double>& contrast, int edge, int dir, int length, 
         // Only a clear band: a faint mark is as likely the end's shade.
         if (at(i) >= 1e9 || mark > maxBand || peak < kBand) return edge;
         int run = 0;
-        while (at(i + run * dir) <= near)
+        while (at(i + run * dir) <= near || blown(i + run * dir))
             ++run;
         if (run < minBody) return edge;
+        // Glare beyond the band: the band ends the body, where the glare's
+        // blurred rise (lighter than the body) begins.
+        if (blown(i)) {
+            const double bodyL = p[static_cast<size_t>(edge)].lab.L;
+            int end = i - dir;
+            while (end != edge && p[static_cast<size_t>(end)].lab.L > bodyL)
+                end -= dir;
+            return end;
+        }
         // The band is inside; what lies beyond it is the end's shade, kept
         // out as the body's own end is.
         edge = i + minBody / 2 * dir;
@@ -1196,9 +1267,11 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     // Where the part found reads nothing or spans the picture, it may be a
     // band lying across a body close to the background's colour (the body
     // runs the other way through it), or a lit patch of a body that fills
-    // the frame (the frame is the body). Both are read, and the best of all
-    // readings kept.
-    if (result.Readings.empty() || spans) {
+    // the frame (the frame is the body). So may any part found where the
+    // picture's commonest colour is not the one around its edges: there the
+    // body may fill the frame, and what stands out from it is a band or a
+    // glint on it. Both are read, and the best of all readings kept.
+    if (result.Readings.empty() || spans || found.commonInside) {
         double turnedScore = -1e18, wholeScore = -1e18;
         TBandReadResult turned;
         if (body) {
@@ -1296,8 +1369,8 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     while (last > first && contrast[static_cast<size_t>(last - 1)] > 9)
         --last;
     if (last - first < 8) return result;
-    first = BodyEnd(contrast, first, -1, last - first, extra);
-    last = BodyEnd(contrast, last - 1, 1, last - first, extra) + 1;
+    first = BodyEnd(profile, contrast, first, -1, last - first, extra);
+    last = BodyEnd(profile, contrast, last - 1, 1, last - first, extra) + 1;
 
     // The lowest cuts catch a gold band on a tan body, whose metal throws
     // back the light and stands only a few units off the body.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -284,6 +285,27 @@ TEST(BandReader, ShadedCapsAreNotBands) {
             const QRgb c = picture.pixel(x, y);
             if (!atEnd || qRed(c) - qBlue(c) < 30) continue; // the body only
             picture.setPixel(x, y, qRgb(qRed(c) * 7 / 10, qGreen(c) * 7 / 10, qBlue(c) * 7 / 10));
+        }
+    ExpectReads(picture, AxisLine(scene), scene.Colors);
+}
+
+// In a dim photo, glare blown out to white covers one end cap right beyond
+// the first band: the band is still on the body, not where it ends.
+TEST(BandReader, BandBesideGlareOnTheCap) {
+    TSyntheticScene scene = Scene({bcBlue, bcGray, bcOrange, bcGold});
+    scene.Places = {0.12, 0.3, 0.44, 0.74};
+    QImage picture = RenderResistor(scene);
+    const TSceneAxis a = SceneAxis(scene);
+    const double length = scene.BodyLength;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const double dx = x - a.X1, dy = y - a.Y1;
+            const QRgb c = picture.pixel(x, y);
+            const bool glare =
+                dx < 0.08 * length && std::hypot(dx - 0.02 * length, dy) < 0.12 * length;
+            picture.setPixel(x, y,
+                             glare ? qRgb(250, 250, 250)
+                                   : qRgb(qRed(c) * 7 / 10, qGreen(c) * 7 / 10, qBlue(c) * 7 / 10));
         }
     ExpectReads(picture, AxisLine(scene), scene.Colors);
 }
