@@ -704,9 +704,6 @@ bool Reaches(const std::vector<double>& contrast, int lo, int hi, double level) 
     return lo < hi && *std::max_element(contrast.begin() + lo, contrast.begin() + hi) >= level;
 }
 
-// How far off the body's hue glare on a rounded cap may turn.
-constexpr double kCapGlareOff = 10;
-
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
                               const Lab& body, int first, int last, double threshold) {
     const int len = last - first;
@@ -809,11 +806,8 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         // At an end, the body's own hue, darker and no more vivid, is the
         // cap turning away from the light, not a band (a gold band there is
         // more vivid than the body, a black or grey one far less).
-        const bool atEnd = s.begin - first < endMargin || last - s.end < endMargin;
-        if (atEnd && along >= 0.5 && along <= 1.1 && off < 6) continue;
-        // At an end, the body's hue, lighter, a little paler and turned a
-        // little by the light's own colour, is glare on the rounded cap.
-        if (atEnd && s.lab.L > body.L + 4 && along >= 0.5 && along <= 1.25 && off < kCapGlareOff)
+        if ((s.begin - first < endMargin || last - s.end < endMargin) && along >= 0.5 &&
+            along <= 1.1 && off < 6)
             continue;
         // The body's own hue, lighter and about as vivid, is the body
         // catching more light (a glint off a rounded cap), not paint.
