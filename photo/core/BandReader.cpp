@@ -113,6 +113,9 @@ struct TBody {
     // How far past each end the body may still go: a found axis can stop
     // inside the body, short of a band at its end.
     double Slack = 0;
+    // Whether the width is the part's as found standing off the background
+    // (not guessed from a line or from the frame).
+    bool Measured = false;
 };
 
 // A small copy of the picture (at most kFindSide pixels a side), averaged
@@ -152,9 +155,9 @@ Small Downscale(const QImage& img) {
     return s;
 }
 
-// The background: the most common colour of the picture, by a coarse
-// histogram in CIELAB.
-Lab Background(const Small& s) {
+// The picture's colours by a coarse histogram in CIELAB, commonest first:
+// each bin's mean colour and its share of the picture.
+std::vector<std::pair<Lab, double>> CommonColors(const Small& s) {
     std::map<int, std::pair<int, Lab>> bins;
     for (const Lab& c : s.lab) {
         const int key = static_cast<int>(c.L / 10) * 10000 +
@@ -166,11 +169,21 @@ Lab Background(const Small& s) {
         bin.second.a += c.a;
         bin.second.b += c.b;
     }
-    const auto best = std::max_element(bins.begin(), bins.end(), [](const auto& x, const auto& y) {
-        return x.second.first < y.second.first;
-    });
-    const double n = best->second.first;
-    return {best->second.second.L / n, best->second.second.a / n, best->second.second.b / n};
+    std::vector<std::pair<Lab, double>> out;
+    for (const auto& [key, bin] : bins) {
+        const double n = bin.first;
+        out.push_back({{bin.second.L / n, bin.second.a / n, bin.second.b / n},
+                       n / static_cast<double>(s.lab.size())});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& x, const auto& y) { return x.second > y.second; });
+    return out;
+}
+
+// The background: the most common colour of the picture, by a coarse
+// histogram in CIELAB.
+Lab Background(const Small& s) {
+    return CommonColors(s).front().first;
 }
 
 // The background as the body finder judges it: its most common colour and,
@@ -180,6 +193,7 @@ Lab Background(const Small& s) {
 struct TBackground {
     Lab color;
     std::vector<Lab> washedOut; // none unless glare is looked past
+    std::vector<Lab> others;    // more colours the background comes in
 };
 
 Rgb LabToLinear(const Lab& c) {
@@ -196,7 +210,7 @@ Rgb LabToLinear(const Lab& c) {
 TBackground PastGlare(const Lab& bg) {
     constexpr double kGlare = 0.75;
     constexpr int kSteps = 12;
-    TBackground out{bg, {}};
+    TBackground out{bg, {}, {}};
     const Rgb c = LabToLinear(bg);
     for (int i = 1; i <= kSteps; ++i) {
         const double t = kGlare + (1 - kGlare) * i / kSteps;
@@ -208,6 +222,8 @@ TBackground PastGlare(const Lab& bg) {
 // How far a colour stands off the background.
 double OffBackground(const Lab& c, const TBackground& bg) {
     double off = Distance(c, bg.color);
+    for (const Lab& other : bg.others)
+        off = std::min(off, Distance(c, other));
     if (c.L > bg.color.L)
         for (const Lab& washed : bg.washedOut)
             off = std::min(off, Distance(c, washed));
@@ -486,6 +502,7 @@ std::optional<TBody> FindBody(const Small& s, const TBackground& bg, double thre
     body.To = {(cx + 0.5 + uMax * ux) * k, (cy + 0.5 + uMax * uy) * k};
     body.HalfWidth = std::max(vMax, radius) * k;
     body.Slack = 0.4 * (uMax - uMin) * k;
+    body.Measured = true;
     return body;
 }
 
@@ -508,13 +525,14 @@ Lab EdgeBackground(const Small& s) {
 // clearly from the one along its edges: then the body may fill most of the
 // frame and be the commonest colour itself (or lie on a panel that does).
 struct TFoundBodies {
-    std::optional<TBody> body, pastGlare;
+    std::optional<TBody> body, pastGlare, twoTone;
     bool commonInside = false;
 };
 
 TFoundBodies FindBodies(const QImage& img) {
     const Small s = Downscale(img);
-    const Lab common = Background(s);
+    const auto colors = CommonColors(s);
+    const Lab common = colors.front().first;
     const auto find = [&](const TBackground& bg) -> std::optional<TBody> {
         // A pale body on white paper stands out only by its bands, in pieces
         // too small to count; a closer cut then joins them to the body.
@@ -524,8 +542,18 @@ TFoundBodies FindBodies(const QImage& img) {
         // itself, or an empty picture; the profile decides which.
         return WholeFrame(img);
     };
-    TFoundBodies found{find({common, {}}), std::nullopt,
+    TFoundBodies found{find({common, {}, {}}), std::nullopt, std::nullopt,
                        Distance(common, EdgeBackground(s)) > kOtherBackground};
+    // A surface in patches of light and shade (brushed metal under a lamp)
+    // has two commonest colours: with the shade alone taken as background,
+    // the lit patches stand out and join the body. The body is also looked
+    // for against both.
+    const auto second = std::find_if(colors.begin(), colors.end(), [&](const auto& c) {
+        return Distance(c.first, common) > kOtherBackground;
+    });
+    if (second != colors.end())
+        for (const double threshold : {16.0, 8.0})
+            if ((found.twoTone = FindBody(s, {common, {}, {second->first}}, threshold))) break;
     // Looked past only where glare would change what stands out.
     const TBackground glare = PastGlare(common);
     if (std::any_of(s.lab.begin(), s.lab.end(), [&](const Lab& c) {
@@ -1214,6 +1242,10 @@ TBandReading DescribeReading(const std::vector<TBandColor>& colors) {
     return r;
 }
 
+// What doubting the body first found costs a reading of another one (a log
+// weight).
+constexpr double kDoubt = 1.0;
+
 TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     if (source.isNull() || source.width() < 4 || source.height() < 4) return {};
     const QImage img =
@@ -1245,11 +1277,23 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
         clear && (!body || !near(*body, *clear))) {
         double clearScore = -1e18;
         TBandReadResult read = ReadAlong(img, *clear, &clearScore);
-        constexpr double kDoubt = 1.0; // what doubting the body first found costs
         if (!read.Readings.empty() && clearScore > foundScore + kDoubt) {
             result = std::move(read);
             foundScore = clearScore;
             body = clear;
+        }
+    }
+    // So may lit patches of a surface in light and shade: the body found
+    // against both of its colours is read too, where the first one read
+    // anything (else the fallbacks below judge).
+    if (const std::optional<TBody>& two = found.twoTone;
+        two && body && !result.Readings.empty() && !near(*body, *two)) {
+        double twoScore = -1e18;
+        TBandReadResult read = ReadAlong(img, *two, &twoScore);
+        if (!read.Readings.empty() && twoScore > foundScore + kDoubt) {
+            result = std::move(read);
+            foundScore = twoScore;
+            body = two;
         }
     }
     // A part that runs out of the picture at both ends may be a band lying
@@ -1363,6 +1407,58 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     while (last > first && contrast[static_cast<size_t>(last - 1)] > 9)
         --last;
     if (last - first < 8) return result;
+    if (axis.Measured) {
+        // A lead of the body's colour (a coated or tinted wire) matches it on
+        // the axis only: beside the axis, well inside the body's width, lies
+        // the background. Such a run is no part of the body.
+        const double ux = (axis.To.x() - axis.From.x()) / axisLength,
+                     uy = (axis.To.y() - axis.From.y()) / axisLength;
+        // Beside the axis at this share of the half width, at most twice as
+        // far off the body's colour as the axis may be.
+        constexpr double kSide = 0.6, kSideNear = 18;
+        const auto thin = [&](int i) {
+            const double t = (i + 0.5) * step;
+            for (const double side : {-1.0, 1.0}) {
+                Rgb sum;
+                constexpr int kTaps = 3;
+                for (int k = 0; k < kTaps; ++k) {
+                    const double v = side * body->HalfWidth * (kSide + 0.1 * (k - 1));
+                    const Rgb c = ToLinear(
+                        PixelAt(img, static_cast<int>(std::floor(body->From.x() + t * ux - v * uy)),
+                                static_cast<int>(std::floor(body->From.y() + t * uy + v * ux))));
+                    sum.r += c.r / kTaps;
+                    sum.g += c.g / kTaps;
+                    sum.b += c.b / kTaps;
+                }
+                const Lab lab = ToLab({std::min(sum.r * gain.r, 1.2), std::min(sum.g * gain.g, 1.2),
+                                       std::min(sum.b * gain.b, 1.2)});
+                if (Distance(lab, refLab) <= kSideNear) return false;
+            }
+            return true;
+        };
+        int f = first, l = last;
+        while (f < l && (contrast[static_cast<size_t>(f)] > 9 || thin(f)))
+            ++f;
+        while (l > f && (contrast[static_cast<size_t>(l - 1)] > 9 || thin(l - 1)))
+            --l;
+        if (l - f >= 8 && (f > first || l < last)) {
+            // Back over the body's own rounded end, as far as it runs on.
+            while (f > first && contrast[static_cast<size_t>(f - 1)] <= 9)
+                --f;
+            while (l < last && contrast[static_cast<size_t>(l)] <= 9)
+                ++l;
+            // Beyond, a thin run of the body's colour reads as background.
+            constexpr double kAway = 40;
+            for (int i = 0; i < f; ++i)
+                if (contrast[static_cast<size_t>(i)] <= 9 && thin(i))
+                    contrast[static_cast<size_t>(i)] = kAway;
+            for (int i = l; i < static_cast<int>(contrast.size()); ++i)
+                if (contrast[static_cast<size_t>(i)] <= 9 && thin(i))
+                    contrast[static_cast<size_t>(i)] = kAway;
+            first = f;
+            last = l;
+        }
+    }
     first = BodyEnd(profile, contrast, first, -1, last - first, extra);
     last = BodyEnd(profile, contrast, last - 1, 1, last - first, extra) + 1;
 

@@ -415,6 +415,41 @@ TEST(BandReader, GlareSpotBesideTheBody) {
     }
 }
 
+// A part on a metal sheet under a lamp: a broad lit stripe through the
+// picture, shade (the commonest colour) above and below it, and a lit patch
+// brushed with darker streaks clear of the edges. The leads are coated in
+// the body's colour and the caps turn away from the light. The lit stripe
+// is background as much as the shade; the streaked patch is no body, and
+// the leads are no part of it.
+TEST(BandReader, BodyOnMetalInLightAndShade) {
+    TSyntheticScene scene = Scene(k4k7);
+    scene.EndShade = 0.6;
+    scene.Background = qRgb(1, 2, 3); // a marker, recoloured below
+    QImage picture = RenderResistor(scene);
+    const QRgb shade = qRgb(70, 38, 30), lit = qRgb(200, 120, 100), streak = qRgb(140, 80, 66);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            // The leads, thickly coated near the body.
+            const bool coat = std::abs(y - 200) < 14 && std::abs(x - 320) < 220;
+            if (p == qRgb(168, 168, 172) || (coat && p == scene.Background)) {
+                picture.setPixel(x, y, qRgb(210, 180, 140));
+                continue;
+            }
+            if (p != scene.Background) continue;
+            const bool patch = x >= 40 && x < 160 && y >= 330 && y < 380;
+            const bool streaked = patch && x >= 60 && (x - 60) % 25 < 7;
+            const bool stripe = y >= 110 && y < 300;
+            picture.setPixel(x, y, streaked ? streak : patch || stripe ? lit : shade);
+        }
+    const TBandReadResult r = ReadBands(picture);
+    ASSERT_FALSE(r.Readings.empty());
+    EXPECT_EQ(Names(r.Readings[0].Colors), Names(k4k7));
+    const TSceneAxis a = SceneAxis(scene);
+    EXPECT_LT(QLineF(r.From, QPointF(a.X1, a.Y1)).length(), 0.15 * scene.BodyLength);
+    EXPECT_LT(QLineF(r.To, QPointF(a.X2, a.Y2)).length(), 0.15 * scene.BodyLength);
+}
+
 struct PlausibilityCase {
     std::vector<TBandColor> likelier, rarer;
 };
