@@ -1264,38 +1264,35 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     std::optional<TBody> body = found.body;
     double foundScore = -1e18;
     TBandReadResult result = body ? ReadAlong(img, *body, &foundScore) : TBandReadResult{};
-    // A glare spot beside the body may have merged with it: the body is
-    // also looked for with the glare taken as background, and the better
-    // reading kept.
     const auto near = [](const TBody& x, const TBody& y) {
         const double tolerance = 0.05 * QLineF(x.From, x.To).length();
         const auto close = [&](QPointF p, QPointF q) { return QLineF(p, q).length() < tolerance; };
         return (close(x.From, y.From) && close(x.To, y.To)) ||
                (close(x.From, y.To) && close(x.To, y.From));
     };
-    if (const std::optional<TBody>& clear = found.pastGlare;
-        clear && (!body || !near(*body, *clear))) {
-        double clearScore = -1e18;
-        TBandReadResult read = ReadAlong(img, *clear, &clearScore);
-        if (!read.Readings.empty() && clearScore > foundScore + kDoubt) {
+    // Another body's reading replaces the first one's where it scores better
+    // by what doubting the first costs.
+    const auto consider = [&](const TBody& other) {
+        double otherScore = -1e18;
+        TBandReadResult read = ReadAlong(img, other, &otherScore);
+        if (!read.Readings.empty() && otherScore > foundScore + kDoubt) {
             result = std::move(read);
-            foundScore = clearScore;
-            body = clear;
+            foundScore = otherScore;
+            body = other;
         }
-    }
+    };
+    // A glare spot beside the body may have merged with it: the body is
+    // also looked for with the glare taken as background, and the better
+    // reading kept.
+    if (const std::optional<TBody>& clear = found.pastGlare;
+        clear && (!body || !near(*body, *clear)))
+        consider(*clear);
     // So may lit patches of a surface in light and shade: the body found
     // against both of its colours is read too, where the first one read
     // anything (else the fallbacks below judge).
     if (const std::optional<TBody>& two = found.twoTone;
-        two && body && !result.Readings.empty() && !near(*body, *two)) {
-        double twoScore = -1e18;
-        TBandReadResult read = ReadAlong(img, *two, &twoScore);
-        if (!read.Readings.empty() && twoScore > foundScore + kDoubt) {
-            result = std::move(read);
-            foundScore = twoScore;
-            body = two;
-        }
-    }
+        two && body && !result.Readings.empty() && !near(*body, *two))
+        consider(*two);
     // A part that runs out of the picture at both ends may be a band lying
     // across a body that fills the frame rather than a body.
     const auto outside = [&](const QPointF& p) {
