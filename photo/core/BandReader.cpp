@@ -533,14 +533,17 @@ TFoundBodies FindBodies(const QImage& img) {
     const Small s = Downscale(img);
     const auto colors = CommonColors(s);
     const Lab common = colors.front().first;
-    const auto find = [&](const TBackground& bg) -> std::optional<TBody> {
+    const auto standsOut = [&](const TBackground& bg) -> std::optional<TBody> {
         // A pale body on white paper stands out only by its bands, in pieces
         // too small to count; a closer cut then joins them to the body.
         for (const double threshold : {16.0, 8.0})
             if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
+        return std::nullopt;
+    };
+    const auto find = [&](const TBackground& bg) -> std::optional<TBody> {
         // Nothing stands out clear of the edges: a tight crop of the body
         // itself, or an empty picture; the profile decides which.
-        return WholeFrame(img);
+        return standsOut(bg).value_or(WholeFrame(img));
     };
     TFoundBodies found{find({common, {}, {}}), std::nullopt, std::nullopt,
                        Distance(common, EdgeBackground(s)) > kOtherBackground};
@@ -551,9 +554,7 @@ TFoundBodies FindBodies(const QImage& img) {
     const auto second = std::find_if(colors.begin(), colors.end(), [&](const auto& c) {
         return Distance(c.first, common) > kOtherBackground;
     });
-    if (second != colors.end())
-        for (const double threshold : {16.0, 8.0})
-            if ((found.twoTone = FindBody(s, {common, {}, {second->first}}, threshold))) break;
+    if (second != colors.end()) found.twoTone = standsOut({common, {}, {second->first}});
     // Looked past only where glare would change what stands out.
     const TBackground glare = PastGlare(common);
     if (std::any_of(s.lab.begin(), s.lab.end(), [&](const Lab& c) {
@@ -1000,12 +1001,18 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
     // Each reading once, in the light that suits it best: the exposures are
     // ways of seeing one reading, not more evidence for it.
     std::map<std::vector<TBandColor>, size_t> index;
+    // Where the bands sit says the same of every reading of them.
+    const std::array<double, 2> direction{DirectionEvidence(segs, first, last, false),
+                                          DirectionEvidence(segs, first, last, true)};
+    std::vector<Segment> dimmed;
     for (size_t step = 0; step < kExposures.size(); ++step) {
         const double exposure = kExposures[step];
-        std::vector<Segment> seen = segs;
-        if (exposure != 1)
-            for (Segment& s : seen)
+        if (exposure != 1) {
+            dimmed = segs;
+            for (Segment& s : dimmed)
                 Classify(s, exposure);
+        }
+        const std::vector<Segment>& seen = exposure != 1 ? dimmed : segs;
         // The likelier colours of each band.
         std::vector<std::vector<TBandColor>> options(n);
         for (size_t i = 0; i < n; ++i) {
@@ -1036,8 +1043,7 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
                 if (reversed) std::reverse(reading.begin(), reading.end());
                 const auto plausible = ReadingPlausibility(reading);
                 if (!plausible) continue;
-                const double score =
-                    evidence + *plausible + DirectionEvidence(segs, first, last, reversed) - cost;
+                const double score = evidence + *plausible + direction[reversed ? 1 : 0] - cost;
                 const Candidate c{reading, score, segmentation, reversed};
                 const auto [at, added] = index.try_emplace(reading, out.size());
                 if (added)
@@ -1160,6 +1166,13 @@ Rgb LightGain(const Rgb& seen, const Rgb& reference) {
                  ly = (-kWarmCool * light.along + off) / norm;
     const double g = light.green;
     return {1 / (g * std::exp(lx)), 1 / g, 1 / (g * std::exp(ly))};
+}
+
+// A colour seen in the photo, in the light the bands are judged in: scaled
+// by `gain` in linear light, glare clipped a little above white.
+Lab Corrected(const Rgb& c, const Rgb& gain) {
+    return ToLab(
+        {std::min(c.r * gain.r, 1.2), std::min(c.g * gain.g, 1.2), std::min(c.b * gain.b, 1.2)});
 }
 
 } // namespace
@@ -1377,13 +1390,11 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     const Rgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
     const Rgb gain = LightGain(bodyRgb, reference);
     // The body as corrected: the reference itself, unless its shade differs.
-    const Lab refLab = ToLab({std::min(bodyRgb.r * gain.r, 1.2), std::min(bodyRgb.g * gain.g, 1.2),
-                              std::min(bodyRgb.b * gain.b, 1.2)});
+    const Lab refLab = Corrected(bodyRgb, gain);
     std::vector<double> contrast(profile.size());
     for (size_t i = 0; i < profile.size(); ++i) {
         Sample& s = profile[i];
-        s.lab = ToLab({std::min(s.rgb.r * gain.r, 1.2), std::min(s.rgb.g * gain.g, 1.2),
-                       std::min(s.rgb.b * gain.b, 1.2)});
+        s.lab = Corrected(s.rgb, gain);
         contrast[i] = Distance(s.lab, refLab);
     }
     // A light smoothing against noise.
@@ -1427,8 +1438,7 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
                     sum.g += c.g / kTaps;
                     sum.b += c.b / kTaps;
                 }
-                const Lab lab = ToLab({std::min(sum.r * gain.r, 1.2), std::min(sum.g * gain.g, 1.2),
-                                       std::min(sum.b * gain.b, 1.2)});
+                const Lab lab = Corrected(sum, gain);
                 if (Distance(lab, refLab) <= kSideNear) return false;
             }
             return true;
