@@ -24,8 +24,10 @@ QLineF ReadLine(const QString& text) {
     const QStringList parts = text.split(',');
     std::array<double, 4> v{};
     bool ok = parts.size() == 4;
-    for (qsizetype i = 0; ok && i < 4; ++i)
+    for (qsizetype i = 0; ok && i < 4; ++i) {
         v[static_cast<size_t>(i)] = parts[i].trimmed().toDouble(&ok);
+        ok = ok && std::isfinite(v[static_cast<size_t>(i)]);
+    }
     if (!ok) throw TUsageError{"--line takes X1,Y1,X2,Y2 in pixels, not " + Quoted(text)};
     return {v[0], v[1], v[2], v[3]};
 }
@@ -84,6 +86,12 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
     // A large photo is read smaller, which takes a fraction of the decoding
     // and still leaves the resistor hundreds of pixels long.
     const TLoadedPicture picture = LoadPictureFile(file, kPhotoLimits, kBandReadingSize);
+    if (along && !LineNearPicture(*along, picture.FileSize))
+        throw TUsageError{QStringLiteral("--line takes X1,Y1,X2,Y2 on the %1 x %2 picture or "
+                                         "near it, not ")
+                              .arg(picture.FileSize.width())
+                              .arg(picture.FileSize.height()) +
+                          Quoted(line.Option("--line"))};
     const TBandReadResult r = ReadBandsInFile(picture, along);
     if (r.Readings.empty()) throw TInputError{"no resistor found in " + file};
     if (line.Has("--annotate"))

@@ -181,6 +181,20 @@ TEST_F(PhotoCommand, Errors) {
          2,
          "bandwise-cli: --line takes X1,Y1,X2,Y2 in pixels, not '1,2,3'"},
         {{"photo", resistor, "--line"}, 2, "bandwise-cli: '--line' needs a value"},
+        {{"photo", resistor, "--line", "nan,500,1100,500"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 in pixels, not 'nan,500,1100,500'"},
+        {{"photo", resistor, "--line", "inf,1,2,3"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 in pixels, not 'inf,1,2,3'"},
+        {{"photo", resistor, "--line", "1e308,1e308,-1e308,-1e308"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 on the 640 x 440 picture or near it, not "
+         "'1e308,1e308,-1e308,-1e308'"},
+        {{"photo", resistor, "--line", "100,200,2000,200"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 on the 640 x 440 picture or near it, not "
+         "'100,200,2000,200'"},
     };
     for (const Case& c : cases) {
         const Result r = RunPhoto(c.args);
