@@ -15,6 +15,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <optional>
 
 namespace BandwiseCli {
 
@@ -45,12 +46,15 @@ QJsonArray Point(const QPointF& p) {
 }
 
 // The body's outline and a mark across it at each band, in the band's
-// colour on a dark edge so it shows on any body.
-QImage Annotated(QImage picture, const TBandReadResult& r) {
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
+// colour on a dark edge so it shows on any body. `strip` holds the
+// picture's rows from `firstRow` on: a large photo is drawn on a strip at a
+// time.
+void Annotate(QImage& strip, int firstRow, const TBandReadResult& r) {
     const QLineF axis(r.From, r.To);
-    if (axis.length() <= 0) return picture;
+    if (axis.length() <= 0) return;
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0, -firstRow);
     const QPointF unit = (r.To - r.From) / axis.length();
     const QPointF across(-unit.y(), unit.x());
     const double half = std::max(4.0, r.BodyWidth / 2);
@@ -71,8 +75,32 @@ QImage Annotated(QImage picture, const TBandReadResult& r) {
                             Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(mark);
     }
-    painter.end();
-    return picture;
+}
+
+// Writes the photo with what was read drawn on it, at its full size. A photo
+// read at a reduced size is decoded again a strip at a time, drawn on and
+// written strip by strip, so a large photo is never held whole.
+void WriteAnnotated(TLoadedPicture& picture, const TBandReadResult& r, const QString& file,
+                    const QString& annotated) {
+    if (picture.Reduction == 1) {
+        Annotate(picture.Image, 0, r);
+        SavePictureFile(picture.Image, annotated);
+        return;
+    }
+    // Opened at the first strip, once the target has passed its checks.
+    std::optional<TJpegRowReader> photo;
+    SavePictureRows(
+        picture.FileSize,
+        [&](QImage& strip, int firstRow) {
+            if (!photo) {
+                photo.emplace(file, kPhotoLimits);
+                if (photo->Size() != picture.FileSize)
+                    throw TInputError{file + " changed while it was read"};
+            }
+            photo->Read(strip);
+            Annotate(strip, firstRow, r);
+        },
+        annotated);
 }
 
 } // namespace
@@ -85,7 +113,7 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
     if (line.Has("--line")) along = ReadLine(line.Option("--line"));
     // A large photo is read smaller, which takes a fraction of the decoding
     // and still leaves the resistor hundreds of pixels long.
-    const TLoadedPicture picture = LoadPictureFile(file, kPhotoLimits, kBandReadingSize);
+    TLoadedPicture picture = LoadPictureFile(file, kPhotoLimits, kBandReadingSize);
     if (along && !LineNearPicture(*along, picture.FileSize))
         throw TUsageError{QStringLiteral("--line takes X1,Y1,X2,Y2 on the %1 x %2 picture or "
                                          "near it, not ")
@@ -94,10 +122,7 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
                           Quoted(line.Option("--line"))};
     const TBandReadResult r = ReadBandsInFile(picture, along);
     if (r.Readings.empty()) throw TInputError{"no resistor found in " + file};
-    if (line.Has("--annotate"))
-        SavePictureFile(
-            Annotated(picture.Reduction == 1 ? picture.Image : LoadPictureFile(file).Image, r),
-            line.Option("--annotate"));
+    if (line.Has("--annotate")) WriteAnnotated(picture, r, file, line.Option("--annotate"));
 
     if (line.Json) {
         QJsonArray readings;

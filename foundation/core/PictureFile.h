@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 // Every failure to read or write a picture file; the message names the file.
@@ -64,6 +66,25 @@ TPictureFileType PictureFileTypeOf(const QString& fileName);
 TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits,
                                TPictureReadSize size = {});
 
+// A picture file decoded at its full size a strip of rows at a time, top to
+// bottom, so that no more than a strip of its pixels is held: for writing a
+// large photo again with something drawn on it. JPEG files only (a BMP is
+// read whole by ReadPictureFile anyway); the checks and limits are
+// ReadPictureFile's, and so are its messages.
+class TJpegRowReader {
+  public:
+    TJpegRowReader(const QString& fileName, const TPictureLimits& limits);
+    ~TJpegRowReader();
+    QSize Size() const;
+    // Fills `strip` (Format_RGB32, the picture's width) with the next
+    // strip.height() rows; rows past the data of a cut-off file are white.
+    void Read(QImage& strip);
+
+  private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
 // Writes a drawing to `fileName`: JPEG when the name ends in ".jpg" or
 // ".jpeg" in any letter case, otherwise a 24-bit uncompressed bottom-up BMP.
 // The data goes to a temporary file in the same folder that replaces the
@@ -72,8 +93,18 @@ TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& li
 // world-writable folder owned by neither the folder's owner nor the user (the
 // kernel's rule for shared folders such as /tmp): that save fails with
 // "Permission denied". Throws TPictureFileError naming the file and the
-// system's reason when the write fails.
+// reason when the write fails.
 void SavePictureFile(const QImage& picture, const QString& fileName);
+
+// Fills `strip` (Format_RGB32, the picture's width, strip.height() rows)
+// with the picture's rows from `firstRow` on.
+using TPictureRows = std::function<void(QImage& strip, int firstRow)>;
+
+// Saves as SavePictureFile does a picture of `size` that `rows` gives a strip
+// at a time, top to bottom: only a strip of it is ever held. The checks are
+// made before `rows` is first called; what `rows` throws ends the save, and
+// leaves the target as it was.
+void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileName);
 
 // The encoded bytes, for callers and tests that need no file.
 QByteArray EncodeBmp24(const QImage& picture);

@@ -159,9 +159,23 @@ TEST_F(PhotoCommand, ALargePhotoIsReportedInTheFilesPixels) {
         EXPECT_EQ(o["readings"][0]["colors"].toArray(),
                   QJsonArray({"Yellow", "Violet", "Red", "Gold"}));
     }
-    const QImage drawn =
-        ReadPictureFile(annotated, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
-    EXPECT_EQ(drawn.size(), large.size());
+    // Drawn a strip at a time on the photo as decoded whole: the marks lie
+    // about the body, from one end to the other.
+    const TPictureLimits limits{30000, 100'000'000, 1 << 30, 100, 16, 1 << 28};
+    const QImage drawn = ReadPictureFile(annotated, limits).Image;
+    const QImage photo = ReadPictureFile(file, limits).Image;
+    ASSERT_EQ(drawn.size(), large.size());
+    QRect changed;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != photo.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    const QRectF body = QRectF(start, end).normalized();
+    const double margin = 0.25 * scene.BodyLength;
+    EXPECT_TRUE(body.adjusted(-margin, -margin, margin, margin).contains(changed));
+    EXPECT_LT(changed.left(), body.left() + 10);
+    EXPECT_GT(changed.right(), body.right() - 10);
+    EXPECT_LT(changed.top(), body.top() + 10);
+    EXPECT_GT(changed.bottom(), body.bottom() - 10);
 }
 
 TEST_F(PhotoCommand, Errors) {

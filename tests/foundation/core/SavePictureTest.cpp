@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -124,6 +126,56 @@ std::string SaveIn(const QString& folder, const QString& name) {
         return e.what();
     }
     return {};
+}
+
+// A picture given a strip at a time is written as the whole picture is, in
+// both formats, whatever the strip's height; a strip that fails ends the
+// save and leaves the target as it was.
+TEST(SavePicture, StripsMakeTheSameFileAsTheWholePicture) {
+    QTemporaryDir dir;
+    const QImage drawing = Drawing();
+    for (const char* name : {"whole.bmp", "whole.jpg"}) {
+        SavePictureFile(drawing, dir.filePath(name));
+        const QString strips = dir.filePath(QStringLiteral("strips-") + name);
+        int next = 0;
+        SavePictureRows(
+            drawing.size(),
+            [&](QImage& strip, int first) {
+                EXPECT_EQ(first, next);
+                EXPECT_EQ(strip.width(), 500);
+                next = first + strip.height();
+                for (int y = 0; y < strip.height(); ++y)
+                    std::memcpy(strip.scanLine(y), drawing.constScanLine(first + y), 500 * 4);
+            },
+            strips);
+        EXPECT_EQ(next, 300);
+        EXPECT_EQ(ReadAll(strips), ReadAll(dir.filePath(name))) << name;
+    }
+    EXPECT_EQ(ReadAll(dir.filePath("whole.bmp")), EncodeBmp24(drawing));
+
+    // A picture taller than a strip: the rows come in several strips.
+    const QImage tall = Drawing().scaled(2000, 1200);
+    int calls = 0;
+    SavePictureRows(
+        tall.size(),
+        [&](QImage& strip, int first) {
+            ++calls;
+            for (int y = 0; y < strip.height(); ++y)
+                std::memcpy(strip.scanLine(y), tall.constScanLine(first + y), 2000 * 4);
+        },
+        dir.filePath("tall.bmp"));
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(ReadAll(dir.filePath("tall.bmp")), EncodeBmp24(tall));
+
+    WriteFile(dir.filePath("kept.jpg"), "keep me");
+    const auto failing = [&](QImage& strip, int first) {
+        if (first > 0) throw std::runtime_error("the source failed");
+        strip.fill(Qt::white);
+    };
+    EXPECT_THROW(SavePictureRows(tall.size(), failing, dir.filePath("kept.jpg")),
+                 std::runtime_error);
+    EXPECT_EQ(ReadAll(dir.filePath("kept.jpg")), "keep me");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
 }
 
 // A folder the test makes shared: sticky and writable by everyone, as /tmp.
