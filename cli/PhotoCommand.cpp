@@ -16,6 +16,9 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace BandwiseCli {
 
@@ -79,12 +82,19 @@ void Annotate(QImage& strip, int firstRow, const TBandReadResult& r) {
 
 // Writes the photo with what was read drawn on it, at its full size. A photo
 // read at a reduced size is decoded again a strip at a time, drawn on and
-// written strip by strip, so a large photo is never held whole.
+// written strip by strip, so a large photo is never held whole. Neither the
+// photo nor the files the readings and messages go to are ever replaced.
 void WriteAnnotated(TLoadedPicture& picture, const TBandReadResult& r, const QString& file,
                     const QString& annotated) {
+    std::vector<TKeptFile> kept;
+    for (const auto& one :
+         {KeptFileNamed(file, QStringLiteral("the photo being read")),
+          KeptFileOpenOn(STDOUT_FILENO, QStringLiteral("where the readings are written")),
+          KeptFileOpenOn(STDERR_FILENO, QStringLiteral("where the messages are written"))})
+        if (one) kept.push_back(*one);
     if (picture.Reduction == 1) {
         Annotate(picture.Image, 0, r);
-        SavePictureFile(picture.Image, annotated);
+        SavePictureFile(picture.Image, annotated, kept);
         return;
     }
     // Opened at the first strip, once the target has passed its checks.
@@ -100,7 +110,7 @@ void WriteAnnotated(TLoadedPicture& picture, const TBandReadResult& r, const QSt
             photo->Read(strip);
             Annotate(strip, firstRow, r);
         },
-        annotated);
+        annotated, kept);
 }
 
 } // namespace
@@ -111,6 +121,8 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
     const QString file = line.Arguments[0];
     std::optional<QLineF> along;
     if (line.Has("--line")) along = ReadLine(line.Option("--line"));
+    if (line.Has("--annotate") && line.Option("--annotate").isEmpty())
+        throw TUsageError{QStringLiteral("--annotate needs the name of the picture to write")};
     // A large photo is read smaller, which takes a fraction of the decoding
     // and still leaves the resistor hundreds of pixels long.
     TLoadedPicture picture = LoadPictureFile(file, kPhotoLimits, kBandReadingSize);

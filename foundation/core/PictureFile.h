@@ -14,7 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 // Every failure to read or write a picture file; the message names the file.
 class TPictureFileError : public std::runtime_error {
@@ -85,6 +87,20 @@ class TJpegRowReader {
     std::unique_ptr<TState> state_;
 };
 
+// A file that a save must leave alone, such as the photo a command reads or
+// the file its output goes to: known by its device and inode, whatever name
+// or link reaches it.
+struct TKeptFile {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    QString What; // what it is, for the refusal: "the photo being read"
+};
+
+// The file `fileName` names now, or none when there is none to look at.
+std::optional<TKeptFile> KeptFileNamed(const QString& fileName, const QString& what);
+// The file open on the descriptor `fd` (standard output), or none.
+std::optional<TKeptFile> KeptFileOpenOn(int fd, const QString& what);
+
 // Writes a drawing to `fileName`: JPEG when the name ends in ".jpg" or
 // ".jpeg" in any letter case, otherwise a 24-bit uncompressed bottom-up BMP.
 // The data goes to a temporary file in the same folder that replaces the
@@ -92,9 +108,12 @@ class TJpegRowReader {
 // and leaves no temporary behind. A link is followed, except one in a sticky,
 // world-writable folder owned by neither the folder's owner nor the user (the
 // kernel's rule for shared folders such as /tmp): that save fails with
-// "Permission denied". Throws TPictureFileError naming the file and the
-// reason when the write fails.
-void SavePictureFile(const QImage& picture, const QString& fileName);
+// "Permission denied". Only a regular file or a new name is written: a
+// folder, a device, a pipe or a socket under the name (or at the end of its
+// links) is refused, and so is any of the `kept` files. Throws
+// TPictureFileError naming the file and the reason when the write fails.
+void SavePictureFile(const QImage& picture, const QString& fileName,
+                     const std::vector<TKeptFile>& kept = {});
 
 // Fills `strip` (Format_RGB32, the picture's width, strip.height() rows)
 // with the picture's rows from `firstRow` on.
@@ -104,7 +123,8 @@ using TPictureRows = std::function<void(QImage& strip, int firstRow)>;
 // at a time, top to bottom: only a strip of it is ever held. The checks are
 // made before `rows` is first called; what `rows` throws ends the save, and
 // leaves the target as it was.
-void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileName);
+void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileName,
+                     const std::vector<TKeptFile>& kept = {});
 
 // The encoded bytes, for callers and tests that need no file.
 QByteArray EncodeBmp24(const QImage& picture);

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -104,6 +105,28 @@ int ResolveForSaving(const QByteArray& target, QByteArray& resolved) {
     return 0;
 }
 
+// What a save finds where it writes, other than a file it may replace.
+struct NotAFile {
+    mode_t type;
+    const char* what;
+};
+constexpr std::array<NotAFile, 5> kNotFiles{{{S_IFDIR, "a folder"},
+                                             {S_IFCHR, "a device"},
+                                             {S_IFBLK, "a device"},
+                                             {S_IFIFO, "a pipe"},
+                                             {S_IFSOCK, "a socket"}}};
+
+// Refuses to replace `st` unless it is a regular file and none of `kept`.
+void CheckReplaceable(const struct stat& st, const std::vector<TKeptFile>& kept) {
+    for (const NotAFile& other : kNotFiles)
+        if ((st.st_mode & S_IFMT) == other.type)
+            RefuseSave(QStringLiteral("it is %1, not a file").arg(QLatin1String(other.what)));
+    if (!S_ISREG(st.st_mode)) RefuseSave(QStringLiteral("it is not a file"));
+    for (const TKeptFile& file : kept)
+        if (quint64(st.st_dev) == file.Device && quint64(st.st_ino) == file.Inode)
+            RefuseSave(QStringLiteral("it is %1").arg(file.What));
+}
+
 // A new temporary file beside `path`, removed unless kept.
 class TemporaryFile {
   public:
@@ -135,15 +158,22 @@ class TemporaryFile {
 };
 
 // Writes through `write` to a new temporary file beside the target, and
-// renames it over the target once it is complete and on the disk.
-void WriteReplacing(const QByteArray& target, const std::function<void(int fd)>& write) {
+// renames it over the target once it is complete and on the disk. What the
+// target is, is checked by its name as the system follows it (which sees
+// through /dev/stdout to a pipe) and at the end of its links as resolved
+// here, the file the rename replaces.
+void WriteReplacing(const QByteArray& target, const std::vector<TKeptFile>& kept,
+                    const std::function<void(int fd)>& write) {
+    if (target.isEmpty()) RefuseSave(QStringLiteral("no file name was given"));
+    struct stat there {};
+    if (stat(target.constData(), &there) == 0) CheckReplaceable(there, kept);
     // A link is followed: the file it names is replaced, the link stays.
     QByteArray path;
     if (const int error = ResolveForSaving(target, path)) RefuseSave(error);
     // The new file gets the old one's permissions, or the usual ones.
-    struct stat there {};
     mode_t mode = 0;
     if (stat(path.constData(), &there) == 0) {
+        CheckReplaceable(there, kept);
         mode = there.st_mode & 07777;
     } else {
         const mode_t mask = umask(0);
@@ -249,7 +279,22 @@ TPictureRows RowsOf(const QImage& picture) {
     };
 }
 
+std::optional<TKeptFile> Kept(int result, const struct stat& st, const QString& what) {
+    if (result != 0) return std::nullopt;
+    return TKeptFile{quint64(st.st_dev), quint64(st.st_ino), what};
+}
+
 } // namespace
+
+std::optional<TKeptFile> KeptFileNamed(const QString& fileName, const QString& what) {
+    struct stat st {};
+    return Kept(stat(QFile::encodeName(fileName).constData(), &st), st, what);
+}
+
+std::optional<TKeptFile> KeptFileOpenOn(int fd, const QString& what) {
+    struct stat st {};
+    return Kept(fstat(fd, &st), st, what);
+}
 
 QByteArray EncodeJpeg(const QImage& picture, int quality) {
     QByteArray data;
@@ -261,7 +306,8 @@ QByteArray EncodeJpeg(const QImage& picture, int quality) {
     return data;
 }
 
-void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileName) {
+void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileName,
+                     const std::vector<TKeptFile>& kept) {
     const bool jpeg = PictureFileTypeOf(fileName) == TPictureFileType::Jpeg;
     try {
         // Its sizes are 32-bit fields.
@@ -269,7 +315,7 @@ void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileNa
             RefuseSave(QStringLiteral("a %1 x %2 picture is too large for a BMP file")
                            .arg(size.width())
                            .arg(size.height()));
-        WriteReplacing(QFile::encodeName(fileName), [&](int fd) {
+        WriteReplacing(QFile::encodeName(fileName), kept, [&](int fd) {
             if (jpeg)
                 EncodeJpegRows(size, rows, 92, FileSink, &fd);
             else
@@ -292,6 +338,7 @@ void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileNa
     }
 }
 
-void SavePictureFile(const QImage& picture, const QString& fileName) {
-    SavePictureRows(picture.size(), RowsOf(picture), fileName);
+void SavePictureFile(const QImage& picture, const QString& fileName,
+                     const std::vector<TKeptFile>& kept) {
+    SavePictureRows(picture.size(), RowsOf(picture), fileName, kept);
 }

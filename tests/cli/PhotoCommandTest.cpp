@@ -4,6 +4,9 @@
 #include "foundation/core/PictureFile.h"
 #include "tests/photo/SyntheticResistor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,8 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +186,70 @@ TEST_F(PhotoCommand, ALargePhotoIsReportedInTheFilesPixels) {
     EXPECT_GT(changed.bottom(), body.bottom() - 10);
 }
 
+// Standard output sent to a file for as long as it lives, as "> file" does.
+class StdoutToFile {
+  public:
+    explicit StdoutToFile(const QString& path) {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+    }
+    ~StdoutToFile() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+
+  private:
+    int saved_ = -1;
+};
+
+// The annotated copy goes only to a regular file or a new name, never over
+// the photo itself (under any name) or the file the readings go to; nothing
+// is replaced and no reading is printed when it cannot be written.
+TEST_F(PhotoCommand, AnnotateWritesOnlyToAFileOrANewName) {
+    const auto native = [&](const QString& name) { return QFile::encodeName(dir.filePath(name)); };
+    ASSERT_EQ(mkfifo(native("pipe.jpg").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp"));
+    ASSERT_EQ(link(QFile::encodeName(resistor).constData(), native("same.jpg").constData()), 0);
+    QFile original(resistor);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray photo = original.readAll();
+    const QString readings = dir.filePath("readings.txt");
+    struct Case {
+        QString target;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.filePath("pipe.jpg"), "it is a pipe, not a file"},
+        {dir.filePath("folder.bmp"), "it is a folder, not a file"},
+        {resistor, "it is the photo being read"},
+        {dir.filePath("same.jpg"), "it is the photo being read"},
+        {"/dev/stdout", "it is where the readings are written"},
+        {readings, "it is where the readings are written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        Result r;
+        {
+            const StdoutToFile redirected(readings);
+            r = RunPhoto({"photo", resistor, "--annotate", c.target});
+        }
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "bandwise-cli: Cannot save \"" + c.target.toStdString() +
+                             "\": " + c.reason + "\n");
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(QFileInfo(dir.filePath("pipe.jpg")).isFile(), false);
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.bmp")).isDir());
+    QFile after(resistor);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), photo);
+    EXPECT_EQ(QFileInfo(readings).size(), 0);
+}
+
 TEST_F(PhotoCommand, Errors) {
     struct Case {
         QStringList args;
@@ -209,6 +281,9 @@ TEST_F(PhotoCommand, Errors) {
          2,
          "bandwise-cli: --line takes X1,Y1,X2,Y2 on the 640 x 440 picture or near it, not "
          "'100,200,2000,200'"},
+        {{"photo", resistor, "--annotate", ""},
+         2,
+         "bandwise-cli: --annotate needs the name of the picture to write"},
     };
     for (const Case& c : cases) {
         const Result r = RunPhoto(c.args);
