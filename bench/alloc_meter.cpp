@@ -2,9 +2,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -39,6 +43,40 @@ std::size_t Peak() {
 }
 void ResetPeak() {
     peak.store(current.load());
+}
+
+namespace {
+
+// The process's resident memory now (VmRSS) or at its peak (VmHWM), in bytes.
+double Resident(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) * 1024;
+    return 0;
+}
+
+// Starts the resident peak again from what is resident now.
+void ResetResidentPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+} // namespace
+
+TMeasured Measure(const std::function<void()>& call) {
+    ResetResidentPeak();
+    const double residentBefore = Resident("VmRSS:");
+    ResetPeak();
+    const std::size_t before = Current();
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(end - start).count(), double(Peak() - before),
+            Resident("VmHWM:") - residentBefore};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 } // namespace AllocMeter
 

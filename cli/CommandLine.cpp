@@ -56,7 +56,8 @@ Commands:
                            from one end of the body to the other instead of
                            finding the body; --annotate writes the photo with
                            the body and the bands found drawn on it (JPEG when
-                           OUT ends in .jpg, BMP otherwise)
+                           OUT ends in .jpg, BMP otherwise) to a new file or
+                           over a file, never over the photo itself
 
   'bands -' and 'smd -' read one input per line from standard input and print
   one line for each; a line that cannot be read prints "Error" and its message

@@ -15,6 +15,10 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace BandwiseCli {
 
@@ -24,8 +28,10 @@ QLineF ReadLine(const QString& text) {
     const QStringList parts = text.split(',');
     std::array<double, 4> v{};
     bool ok = parts.size() == 4;
-    for (qsizetype i = 0; ok && i < 4; ++i)
+    for (qsizetype i = 0; ok && i < 4; ++i) {
         v[static_cast<size_t>(i)] = parts[i].trimmed().toDouble(&ok);
+        ok = ok && std::isfinite(v[static_cast<size_t>(i)]);
+    }
     if (!ok) throw TUsageError{"--line takes X1,Y1,X2,Y2 in pixels, not " + Quoted(text)};
     return {v[0], v[1], v[2], v[3]};
 }
@@ -43,12 +49,15 @@ QJsonArray Point(const QPointF& p) {
 }
 
 // The body's outline and a mark across it at each band, in the band's
-// colour on a dark edge so it shows on any body.
-QImage Annotated(QImage picture, const TBandReadResult& r) {
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
+// colour on a dark edge so it shows on any body. `strip` holds the
+// picture's rows from `firstRow` on: a large photo is drawn on a strip at a
+// time.
+void Annotate(QImage& strip, int firstRow, const TBandReadResult& r) {
     const QLineF axis(r.From, r.To);
-    if (axis.length() <= 0) return picture;
+    if (axis.length() <= 0) return;
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0, -firstRow);
     const QPointF unit = (r.To - r.From) / axis.length();
     const QPointF across(-unit.y(), unit.x());
     const double half = std::max(4.0, r.BodyWidth / 2);
@@ -69,8 +78,39 @@ QImage Annotated(QImage picture, const TBandReadResult& r) {
                             Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(mark);
     }
-    painter.end();
-    return picture;
+}
+
+// Writes the photo with what was read drawn on it, at its full size. A photo
+// read at a reduced size is decoded again a strip at a time, drawn on and
+// written strip by strip, so a large photo is never held whole. Neither the
+// photo nor the files the readings and messages go to are ever replaced.
+void WriteAnnotated(TLoadedPicture& picture, const TBandReadResult& r, const QString& file,
+                    const QString& annotated) {
+    std::vector<TKeptFile> kept;
+    for (const auto& one :
+         {KeptFileNamed(file, QStringLiteral("the photo being read")),
+          KeptFileOpenOn(STDOUT_FILENO, QStringLiteral("where the readings are written")),
+          KeptFileOpenOn(STDERR_FILENO, QStringLiteral("where the messages are written"))})
+        if (one) kept.push_back(*one);
+    if (picture.Reduction == 1) {
+        Annotate(picture.Image, 0, r);
+        SavePictureFile(picture.Image, annotated, kept);
+        return;
+    }
+    // Opened at the first strip, once the target has passed its checks.
+    std::optional<TJpegRowReader> photo;
+    SavePictureRows(
+        picture.FileSize,
+        [&](QImage& strip, int firstRow) {
+            if (!photo) {
+                photo.emplace(file, kPhotoLimits);
+                if (photo->Size() != picture.FileSize)
+                    throw TInputError{file + " changed while it was read"};
+            }
+            photo->Read(strip);
+            Annotate(strip, firstRow, r);
+        },
+        annotated, kept);
 }
 
 } // namespace
@@ -81,15 +121,20 @@ int RunPhoto(const TCommandLine& line, std::ostream& out) {
     const QString file = line.Arguments[0];
     std::optional<QLineF> along;
     if (line.Has("--line")) along = ReadLine(line.Option("--line"));
+    if (line.Has("--annotate") && line.Option("--annotate").isEmpty())
+        throw TUsageError{QStringLiteral("--annotate needs the name of the picture to write")};
     // A large photo is read smaller, which takes a fraction of the decoding
     // and still leaves the resistor hundreds of pixels long.
-    const TLoadedPicture picture = LoadPictureFile(file, kPhotoLimits, kBandReadingSize);
+    TLoadedPicture picture = LoadPictureFile(file, kPhotoLimits, kBandReadingSize);
+    if (along && !LineNearPicture(*along, picture.FileSize))
+        throw TUsageError{QStringLiteral("--line takes X1,Y1,X2,Y2 on the %1 x %2 picture or "
+                                         "near it, not ")
+                              .arg(picture.FileSize.width())
+                              .arg(picture.FileSize.height()) +
+                          Quoted(line.Option("--line"))};
     const TBandReadResult r = ReadBandsInFile(picture, along);
     if (r.Readings.empty()) throw TInputError{"no resistor found in " + file};
-    if (line.Has("--annotate"))
-        SavePictureFile(
-            Annotated(picture.Reduction == 1 ? picture.Image : LoadPictureFile(file).Image, r),
-            line.Option("--annotate"));
+    if (line.Has("--annotate")) WriteAnnotated(picture, r, file, line.Option("--annotate"));
 
     if (line.Json) {
         QJsonArray readings;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace picturefile {
 namespace {
@@ -255,14 +256,6 @@ bool ReadRle(const TOpenFile& file, const Header& h, const std::array<QRgb, 256>
     return true;
 }
 
-void PutLE32(QByteArray& data, int offset, quint32 value) {
-    qToLittleEndian(value, data.data() + offset);
-}
-
-void PutLE16(QByteArray& data, int offset, quint16 value) {
-    qToLittleEndian(value, data.data() + offset);
-}
-
 } // namespace
 
 TLoadedPicture ReadBmp(const TOpenFile& file, const TPictureLimits& limits) {
@@ -298,36 +291,68 @@ TLoadedPicture ReadBmp(const TOpenFile& file, const TPictureLimits& limits) {
     return result;
 }
 
+// ---- writing ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kBmpHeaderBytes = 14 + 40;
+
+qint64 Bmp24RowBytes(int width) {
+    return (qint64(width) * 3 + 3) & ~qint64(3);
+}
+
+} // namespace
+
+qint64 Bmp24FileSize(QSize size) {
+    return kBmpHeaderBytes + Bmp24RowBytes(size.width()) * size.height();
+}
+
+void PutBmp24Header(QSize size, const TPutAt& put) {
+    std::array<std::uint8_t, kBmpHeaderBytes> h{};
+    const auto le16 = [&](int at, quint16 v) { qToLittleEndian(v, h.data() + at); };
+    const auto le32 = [&](int at, quint32 v) { qToLittleEndian(v, h.data() + at); };
+    h[0] = 'B';
+    h[1] = 'M';
+    le32(2, quint32(Bmp24FileSize(size)));
+    le32(10, kBmpHeaderBytes);
+    le32(14, 40);
+    le32(18, quint32(size.width()));
+    le32(22, quint32(size.height())); // positive: rows bottom-up
+    le16(26, 1);
+    le16(28, 24);
+    le32(34, quint32(Bmp24RowBytes(size.width()) * size.height()));
+    le32(38, 3780); // 96 dpi
+    le32(42, 3780);
+    put(0, reinterpret_cast<const char*>(h.data()), qint64(h.size()));
+}
+
+void PutBmp24Rows(const QImage& strip, int firstRow, int height, const TPutAt& put) {
+    // The strip's rows lie together in the file, the lowest first.
+    const int width = strip.width(), rows = strip.height();
+    const qint64 rowBytes = Bmp24RowBytes(width);
+    std::vector<char> data(std::size_t(rowBytes * rows), '\0');
+    for (int r = 0; r < rows; ++r) {
+        const auto* src = reinterpret_cast<const QRgb*>(strip.constScanLine(r));
+        char* dst = data.data() + std::size_t(rows - 1 - r) * std::size_t(rowBytes);
+        for (int x = 0; x < width; ++x) { // BMP stores blue, green, red
+            dst[3 * x + 0] = char(qBlue(src[x]));
+            dst[3 * x + 1] = char(qGreen(src[x]));
+            dst[3 * x + 2] = char(qRed(src[x]));
+        }
+    }
+    put(kBmpHeaderBytes + qint64(height - firstRow - rows) * rowBytes, data.data(),
+        qint64(data.size()));
+}
+
 } // namespace picturefile
 
 QByteArray EncodeBmp24(const QImage& picture) {
-    using picturefile::PutLE16;
-    using picturefile::PutLE32;
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    const int width = rgb.width(), height = rgb.height();
-    const int rowSize = (width * 3 + 3) & ~3;
-    const int headerSize = 14 + 40;
-    QByteArray data(headerSize + rowSize * height, '\0');
-    data[0] = 'B';
-    data[1] = 'M';
-    PutLE32(data, 2, static_cast<quint32>(data.size()));
-    PutLE32(data, 10, headerSize);
-    PutLE32(data, 14, 40);
-    PutLE32(data, 18, static_cast<quint32>(width));
-    PutLE32(data, 22, static_cast<quint32>(height)); // positive: rows bottom-up
-    PutLE16(data, 26, 1);
-    PutLE16(data, 28, 24);
-    PutLE32(data, 34, static_cast<quint32>(rowSize * height));
-    PutLE32(data, 38, 3780); // 96 dpi
-    PutLE32(data, 42, 3780);
-    for (int y = 0; y < height; ++y) {
-        const uchar* src = rgb.constScanLine(y);
-        char* dst = data.data() + headerSize + (height - 1 - y) * rowSize;
-        for (int x = 0; x < width; ++x) { // BMP stores blue, green, red
-            dst[x * 3 + 0] = static_cast<char>(src[x * 3 + 2]);
-            dst[x * 3 + 1] = static_cast<char>(src[x * 3 + 1]);
-            dst[x * 3 + 2] = static_cast<char>(src[x * 3 + 0]);
-        }
-    }
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QByteArray data(picturefile::Bmp24FileSize(rgb.size()), '\0');
+    const picturefile::TPutAt put = [&](qint64 offset, const char* bytes, qint64 count) {
+        std::memcpy(data.data() + offset, bytes, std::size_t(count));
+    };
+    picturefile::PutBmp24Header(rgb.size(), put);
+    picturefile::PutBmp24Rows(rgb, 0, rgb.height(), put);
     return data;
 }

@@ -25,11 +25,11 @@ void Refuse(const QString& reason) {
     throw TPictureFileError(reason.toStdString());
 }
 
-namespace {
-
 QString SystemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+namespace {
 
 [[noreturn]] void Changed() {
     Refuse(QStringLiteral("the file changed while it was read (it is shorter than it was)"));
@@ -215,19 +215,14 @@ int Reduction(qint64 width, qint64 height, TPictureReadSize size) {
     return 1;
 }
 
-struct DecoderCloser {
-    void operator()(bw_jpeg_decoder* d) const { bw_jpeg_close(d); }
-};
-
 } // namespace
 
-TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits,
-                        TPictureReadSize size) {
-    bw_jpeg_info info{};
+TStartedJpeg StartJpeg(const TOpenFile& file, const TPictureLimits& limits, TPictureReadSize size) {
+    TStartedJpeg jpeg;
+    bw_jpeg_info& info = jpeg.info;
     char error[512] = {};
-    std::unique_ptr<bw_jpeg_decoder, DecoderCloser> decoder(
-        bw_jpeg_open(file.fd, file.size, &info, error, sizeof error));
-    if (!decoder) Refuse(QString::fromUtf8(error));
+    jpeg.decoder.reset(bw_jpeg_open(file.fd, file.size, &info, error, sizeof error));
+    if (!jpeg.decoder) Refuse(QString::fromUtf8(error));
     CheckPictureSize(info.width, info.height, limits);
 
     // Refused before anything is allocated: a file too small to hold the
@@ -253,17 +248,25 @@ TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits,
     // so one that libjpeg stops for its scans costs no picture.
     const bw_jpeg_limits jpegLimits{limits.MaxScans, int(limits.MaxScanPasses),
                                     limits.MaxJpegWorkMemory};
-    const int reduction = Reduction(info.width, info.height, size);
-    bw_jpeg_reduce(decoder.get(), reduction);
-    if (bw_jpeg_start(decoder.get(), &jpegLimits, error, sizeof error) != 0)
+    jpeg.reduction = Reduction(info.width, info.height, size);
+    bw_jpeg_reduce(jpeg.decoder.get(), jpeg.reduction);
+    if (bw_jpeg_start(jpeg.decoder.get(), &jpegLimits, error, sizeof error) != 0)
         Refuse(QString::fromUtf8(error));
+    return jpeg;
+}
+
+TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits,
+                        TPictureReadSize size) {
+    const TStartedJpeg jpeg = StartJpeg(file, limits, size);
     int width = 0, height = 0;
-    bw_jpeg_output_size(decoder.get(), &width, &height);
+    bw_jpeg_output_size(jpeg.decoder.get(), &width, &height);
     // Decoded straight into the picture the page shows: no second copy.
-    TLoadedPicture result{AllocatePicture(width, height), info.bits_per_pixel, false,
-                          QSize(info.width, info.height), reduction};
-    const int status = bw_jpeg_read(decoder.get(), result.Image.bits(),
-                                    std::size_t(result.Image.bytesPerLine()), error, sizeof error);
+    TLoadedPicture result{AllocatePicture(width, height), jpeg.info.bits_per_pixel, false,
+                          QSize(jpeg.info.width, jpeg.info.height), jpeg.reduction};
+    char error[512] = {};
+    const int status =
+        bw_jpeg_read(jpeg.decoder.get(), result.Image.bits(),
+                     std::size_t(result.Image.bytesPerLine()), height, error, sizeof error);
     if (status < 0) Refuse(QString::fromUtf8(error));
     result.Partial = status > 0;
     return result;
@@ -283,45 +286,44 @@ TPictureFileType PictureFileTypeOf(const QString& fileName) {
 
 namespace {
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
+// An open file, closed when it goes.
+struct FileHandle {
+    int fd = -1;
+    FileHandle() = default;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
         if (fd >= 0) close(fd);
     }
 };
 
-} // namespace
+// Opens a picture file for reading into `handle`.
+picturefile::TOpenFile OpenPictureFile(const QString& fileName, const TPictureLimits& limits,
+                                       FileHandle& handle) {
+    // Opened first and then checked, so the check is of what is read: a
+    // name that meanwhile points at a pipe or a device cannot make us wait
+    // on it (O_NONBLOCK) or read from it (fstat).
+    handle.fd =
+        open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle.fd < 0)
+        Refuse(errno == ENOENT ? QStringLiteral("the file does not exist")
+                               : picturefile::SystemError(errno));
+    struct stat st {};
+    if (fstat(handle.fd, &st) != 0) Refuse(picturefile::SystemError(errno));
+    if (!S_ISREG(st.st_mode)) Refuse(QStringLiteral("it is not a file"));
+    if (st.st_size == 0) Refuse(QStringLiteral("the file is empty"));
+    if (st.st_size > limits.MaxFileBytes)
+        Refuse(QStringLiteral("the file is %1 MB; picture files larger than %2 MB are not "
+                              "opened")
+                   .arg(st.st_size >> 20)
+                   .arg(limits.MaxFileBytes >> 20));
+    return {handle.fd, st.st_size};
+}
 
-TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits,
-                               TPictureReadSize size) {
+// Runs `read`, with the file's name before the reason it fails for.
+template <class Read> auto NamingTheFile(const QString& fileName, Read read) {
     try {
-        const TPictureFileType type = PictureFileTypeOf(fileName);
-        if (type == TPictureFileType::Unknown)
-            Refuse(QStringLiteral("only .jpg, .jpeg and .bmp files are read"));
-        // Opened first and then checked, so the check is of what is read: a
-        // name that meanwhile points at a pipe or a device cannot make us
-        // wait on it (O_NONBLOCK) or read from it (fstat).
-        const int fd = open(QFile::encodeName(fileName).constData(),
-                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            Refuse(errno == ENOENT ? QStringLiteral("the file does not exist")
-                                   : picturefile::SystemError(errno));
-        const FdCloser closer{fd};
-        struct stat st {};
-        if (fstat(fd, &st) != 0) Refuse(picturefile::SystemError(errno));
-        if (!S_ISREG(st.st_mode)) Refuse(QStringLiteral("it is not a file"));
-        if (st.st_size == 0) Refuse(QStringLiteral("the file is empty"));
-        if (st.st_size > limits.MaxFileBytes)
-            Refuse(QStringLiteral("the file is %1 MB; picture files larger than %2 MB are not "
-                                  "opened")
-                       .arg(st.st_size >> 20)
-                       .arg(limits.MaxFileBytes >> 20));
-        const picturefile::TOpenFile file{fd, st.st_size};
-        TLoadedPicture picture = type == TPictureFileType::Bmp
-                                     ? picturefile::ReadBmp(file, limits)
-                                     : picturefile::ReadJpeg(file, limits, size);
-        if (picture.FileSize.isEmpty()) picture.FileSize = picture.Image.size();
-        return picture;
+        return read();
     } catch (const std::exception& e) {
         throw TPictureFileError(
             QStringLiteral("Cannot read the picture \"%1\": %2")
@@ -330,137 +332,54 @@ TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& li
     }
 }
 
-// ---- writing ----------------------------------------------------------------
-
-QByteArray EncodeJpeg(const QImage& picture, int quality) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    char error[256] = {};
-    if (bw_jpeg_encode_rgb(rgb.constBits(), rgb.width(), rgb.height(),
-                           static_cast<int>(rgb.bytesPerLine()), quality, &out, &size, error,
-                           sizeof error) != 0)
-        throw TPictureFileError(std::string("JPEG error: ") + error);
-    QByteArray data(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-    std::free(out);
-    return data;
-}
-
-namespace {
-
-// The rule the kernel applies to links in shared folders: a link in a sticky,
-// world-writable folder (such as /tmp) is followed only when its owner is
-// the folder's owner or the user. Otherwise anyone could plant a link under
-// the name another user saves to, and have that user replace a file of the
-// link's choosing.
-bool MayFollowLink(const struct stat& link, const struct stat& folder) {
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return !shared || link.st_uid == folder.st_uid || link.st_uid == geteuid();
-}
-
-// The path of the file that saving to `target` replaces or creates: every
-// link on the way followed, under the rule above. Returns 0, or the errno of
-// the system call that failed (EACCES for a link that may not be followed).
-int ResolveForSaving(const QByteArray& target, QByteArray& resolved) {
-    constexpr int kMaxLinks = 40; // as the kernel allows
-    QList<QByteArray> pending = target.split('/');
-    std::reverse(pending.begin(), pending.end()); // the next component last
-    resolved.clear();
-    if (!target.startsWith('/')) {
-        char* here = getcwd(nullptr, 0);
-        if (!here) return errno;
-        resolved = here;
-        std::free(here);
-        if (resolved == "/") resolved.clear();
-    }
-    int links = 0;
-    while (!pending.isEmpty()) {
-        const QByteArray name = pending.takeLast();
-        if (name.isEmpty() || name == ".") continue;
-        if (name == "..") {
-            resolved.truncate(std::max<qsizetype>(resolved.lastIndexOf('/'), 0));
-            continue;
-        }
-        const QByteArray path = resolved + '/' + name;
-        struct stat st {};
-        if (lstat(path.constData(), &st) != 0) {
-            // A file not there yet is created; a folder not there is an error.
-            if (errno == ENOENT && pending.isEmpty()) {
-                resolved = path;
-                return 0;
-            }
-            return errno;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            if (!pending.isEmpty() && !S_ISDIR(st.st_mode)) return ENOTDIR;
-            resolved = path;
-            continue;
-        }
-        struct stat folder {};
-        if (stat(resolved.isEmpty() ? "/" : resolved.constData(), &folder) != 0) return errno;
-        if (!MayFollowLink(st, folder)) return EACCES;
-        if (++links > kMaxLinks) return ELOOP;
-        QByteArray to(PATH_MAX, '\0');
-        const ssize_t length = readlink(path.constData(), to.data(), std::size_t(to.size()));
-        if (length < 0) return errno;
-        if (length >= to.size()) return ENAMETOOLONG;
-        to.truncate(length);
-        if (to.startsWith('/')) resolved.clear();
-        QList<QByteArray> parts = to.split('/');
-        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-            pending.append(*part);
-    }
-    if (resolved.isEmpty()) resolved = "/";
-    return 0;
-}
-
-// Writes `data` to a new temporary file beside `target` and renames it over
-// the target once it is complete and on the disk. Returns 0, or the errno of
-// the step that failed, after removing the temporary file.
-int WriteReplacing(const QByteArray& target, const QByteArray& data) {
-    // A link is followed: the file it names is replaced, the link stays.
-    QByteArray path;
-    if (const int error = ResolveForSaving(target, path)) return error;
-    const qsizetype slash = path.lastIndexOf('/');
-    QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1).left(200) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    // The new file gets the old one's permissions, or the usual ones.
-    struct stat old {};
-    mode_t mode = 0;
-    if (stat(path.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    int error = fchmod(fd, mode) == 0 ? 0 : errno;
-    for (qsizetype done = 0; !error && done < data.size();) {
-        const ssize_t written = write(fd, data.constData() + done, std::size_t(data.size() - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0)
-            error = errno;
-        else
-            done += written;
-    }
-    // The data must be on the disk before the old file goes: a full disk may
-    // only show here.
-    if (!error && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (!error && rename(temporary.constData(), path.constData()) != 0) error = errno;
-    if (error) unlink(temporary.constData());
-    return error;
-}
-
 } // namespace
 
-void SavePictureFile(const QImage& picture, const QString& fileName) {
-    const bool jpeg = PictureFileTypeOf(fileName) == TPictureFileType::Jpeg;
-    const QByteArray data = jpeg ? EncodeJpeg(picture, 92) : EncodeBmp24(picture);
-    if (const int error = WriteReplacing(QFile::encodeName(fileName), data))
-        throw TPictureFileError(
-            QStringLiteral("Cannot save \"%1\": %2")
-                .arg(QDir::toNativeSeparators(fileName), picturefile::SystemError(error))
-                .toStdString());
+TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits,
+                               TPictureReadSize size) {
+    return NamingTheFile(fileName, [&] {
+        const TPictureFileType type = PictureFileTypeOf(fileName);
+        if (type == TPictureFileType::Unknown)
+            Refuse(QStringLiteral("only .jpg, .jpeg and .bmp files are read"));
+        FileHandle handle;
+        const picturefile::TOpenFile file = OpenPictureFile(fileName, limits, handle);
+        TLoadedPicture picture = type == TPictureFileType::Bmp
+                                     ? picturefile::ReadBmp(file, limits)
+                                     : picturefile::ReadJpeg(file, limits, size);
+        if (picture.FileSize.isEmpty()) picture.FileSize = picture.Image.size();
+        return picture;
+    });
+}
+
+struct TJpegRowReader::TState {
+    QString fileName;
+    FileHandle handle;
+    picturefile::TOpenFile file;
+    picturefile::TStartedJpeg jpeg;
+};
+
+TJpegRowReader::TJpegRowReader(const QString& fileName, const TPictureLimits& limits)
+    : state_(std::make_unique<TState>()) {
+    state_->fileName = fileName;
+    NamingTheFile(fileName, [&] {
+        if (PictureFileTypeOf(fileName) != TPictureFileType::Jpeg)
+            Refuse(QStringLiteral("only .jpg and .jpeg files are read a strip at a time"));
+        state_->file = OpenPictureFile(fileName, limits, state_->handle);
+        state_->jpeg = picturefile::StartJpeg(state_->file, limits, {});
+    });
+}
+
+TJpegRowReader::~TJpegRowReader() = default;
+
+QSize TJpegRowReader::Size() const {
+    return {state_->jpeg.info.width, state_->jpeg.info.height};
+}
+
+void TJpegRowReader::Read(QImage& strip) {
+    NamingTheFile(state_->fileName, [&] {
+        char error[512] = {};
+        if (bw_jpeg_read(state_->jpeg.decoder.get(), strip.bits(),
+                         std::size_t(strip.bytesPerLine()), strip.height(), error,
+                         sizeof error) < 0)
+            Refuse(QString::fromUtf8(error));
+    });
 }

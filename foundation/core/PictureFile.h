@@ -12,7 +12,11 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 // Every failure to read or write a picture file; the message names the file.
 class TPictureFileError : public std::runtime_error {
@@ -64,6 +68,39 @@ TPictureFileType PictureFileTypeOf(const QString& fileName);
 TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& limits,
                                TPictureReadSize size = {});
 
+// A picture file decoded at its full size a strip of rows at a time, top to
+// bottom, so that no more than a strip of its pixels is held: for writing a
+// large photo again with something drawn on it. JPEG files only (a BMP is
+// read whole by ReadPictureFile anyway); the checks and limits are
+// ReadPictureFile's, and so are its messages.
+class TJpegRowReader {
+  public:
+    TJpegRowReader(const QString& fileName, const TPictureLimits& limits);
+    ~TJpegRowReader();
+    QSize Size() const;
+    // Fills `strip` (Format_RGB32, the picture's width) with the next
+    // strip.height() rows; rows past the data of a cut-off file are white.
+    void Read(QImage& strip);
+
+  private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+// A file that a save must leave alone, such as the photo a command reads or
+// the file its output goes to: known by its device and inode, whatever name
+// or link reaches it.
+struct TKeptFile {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    QString What; // what it is, for the refusal: "the photo being read"
+};
+
+// The file `fileName` names now, or none when there is none to look at.
+std::optional<TKeptFile> KeptFileNamed(const QString& fileName, const QString& what);
+// The file open on the descriptor `fd` (standard output), or none.
+std::optional<TKeptFile> KeptFileOpenOn(int fd, const QString& what);
+
 // Writes a drawing to `fileName`: JPEG when the name ends in ".jpg" or
 // ".jpeg" in any letter case, otherwise a 24-bit uncompressed bottom-up BMP.
 // The data goes to a temporary file in the same folder that replaces the
@@ -71,9 +108,23 @@ TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& li
 // and leaves no temporary behind. A link is followed, except one in a sticky,
 // world-writable folder owned by neither the folder's owner nor the user (the
 // kernel's rule for shared folders such as /tmp): that save fails with
-// "Permission denied". Throws TPictureFileError naming the file and the
-// system's reason when the write fails.
-void SavePictureFile(const QImage& picture, const QString& fileName);
+// "Permission denied". Only a regular file or a new name is written: a
+// folder, a device, a pipe or a socket under the name (or at the end of its
+// links) is refused, and so is any of the `kept` files. Throws
+// TPictureFileError naming the file and the reason when the write fails.
+void SavePictureFile(const QImage& picture, const QString& fileName,
+                     const std::vector<TKeptFile>& kept = {});
+
+// Fills `strip` (Format_RGB32, the picture's width, strip.height() rows)
+// with the picture's rows from `firstRow` on.
+using TPictureRows = std::function<void(QImage& strip, int firstRow)>;
+
+// Saves as SavePictureFile does a picture of `size` that `rows` gives a strip
+// at a time, top to bottom: only a strip of it is ever held. The checks are
+// made before `rows` is first called; what `rows` throws ends the save, and
+// leaves the target as it was.
+void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileName,
+                     const std::vector<TKeptFile>& kept = {});
 
 // The encoded bytes, for callers and tests that need no file.
 QByteArray EncodeBmp24(const QImage& picture);

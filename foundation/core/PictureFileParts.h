@@ -1,10 +1,14 @@
 #pragma once
-// Inside the picture-file unit (PictureFile.cpp, BmpFile.cpp): the open file
-// that the readers read and what they share. Not for other code.
+// Inside the picture-file unit (PictureFile.cpp, BmpFile.cpp, PictureSave.cpp):
+// the open file that the readers read, the pieces of a BMP file the writer
+// puts, and what they share. Not for other code.
 
 #include "foundation/core/PictureFile.h"
+#include "foundation/core/jpeg_codec.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace picturefile {
@@ -60,6 +64,33 @@ void CheckCodedSize(qint64 width, qint64 height, qint64 codedBytes, qint64 least
 QImage AllocatePicture(int width, int height);
 
 TLoadedPicture ReadBmp(const TOpenFile& file, const TPictureLimits& limits);
+
+// The system's message for an errno value.
+QString SystemError(int error);
+
+// Puts `count` bytes of `data` at `offset` in the file written.
+using TPutAt = std::function<void(qint64 offset, const char* data, qint64 count)>;
+
+// A 24-bit uncompressed bottom-up BMP of `size`, written in pieces: its
+// length, its header, and the rows of a strip of the picture from
+// `firstRow` on, each at its place from the end of the file. Its sizes are
+// 32-bit fields: the caller keeps the file under 4 GB.
+qint64 Bmp24FileSize(QSize size);
+void PutBmp24Header(QSize size, const TPutAt& put);
+void PutBmp24Rows(const QImage& strip, int firstRow, int height, const TPutAt& put);
 TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits, TPictureReadSize size);
+
+struct DecoderCloser {
+    void operator()(bw_jpeg_decoder* d) const { bw_jpeg_close(d); }
+};
+
+// A JPEG decoder past every check of the file against the limits and
+// started, at the reduction `size` asks for; its pixels are next.
+struct TStartedJpeg {
+    std::unique_ptr<bw_jpeg_decoder, DecoderCloser> decoder;
+    bw_jpeg_info info{};
+    int reduction = 1;
+};
+TStartedJpeg StartJpeg(const TOpenFile& file, const TPictureLimits& limits, TPictureReadSize size);
 
 } // namespace picturefile

@@ -72,78 +72,101 @@ static void bw_copy_message(const char* message, char* error, size_t error_size)
 
 /* ---- writing ------------------------------------------------------------ */
 
-/* A growing memory destination whose buffer we own, so that the error path
-   can free it whatever libjpeg had done with it. */
-struct bw_dest {
-    struct jpeg_destination_mgr pub;
-    unsigned char* data;
-    size_t capacity;
+#define BW_OUTPUT_BUFFER 65536
+
+/* The compressor comes first, so libjpeg's callbacks can reach the rest. */
+struct bw_jpeg_encoder {
+    struct jpeg_compress_struct cinfo;
+    struct bw_error err;
+    struct jpeg_destination_mgr dest;
+    bw_jpeg_sink sink;
+    void* context;
+    int created;
+    int finished;
+    unsigned char buffer[BW_OUTPUT_BUFFER];
 };
 
 static void bw_init_destination(j_compress_ptr cinfo) {
-    struct bw_dest* dest = (struct bw_dest*)cinfo->dest;
-    dest->pub.next_output_byte = dest->data;
-    dest->pub.free_in_buffer = dest->capacity;
+    bw_jpeg_encoder* e = (bw_jpeg_encoder*)cinfo;
+    e->dest.next_output_byte = e->buffer;
+    e->dest.free_in_buffer = sizeof e->buffer;
 }
 
+static void bw_flush(bw_jpeg_encoder* e, size_t size) {
+    const int failed = size ? e->sink(e->context, e->buffer, size) : 0;
+    if (failed) bw_fail(&e->err, "%s", strerror(failed));
+    bw_init_destination(&e->cinfo);
+}
+
+/* libjpeg hands over a full buffer, whatever free_in_buffer says. */
 static boolean bw_empty_output_buffer(j_compress_ptr cinfo) {
-    struct bw_dest* dest = (struct bw_dest*)cinfo->dest;
-    size_t used = dest->capacity;
-    unsigned char* bigger = (unsigned char*)realloc(dest->data, dest->capacity * 2);
-    if (!bigger) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
-    dest->data = bigger;
-    dest->capacity *= 2;
-    dest->pub.next_output_byte = dest->data + used;
-    dest->pub.free_in_buffer = dest->capacity - used;
+    bw_flush((bw_jpeg_encoder*)cinfo, BW_OUTPUT_BUFFER);
     return TRUE;
 }
 
 static void bw_term_destination(j_compress_ptr cinfo) {
-    (void)cinfo;
+    bw_jpeg_encoder* e = (bw_jpeg_encoder*)cinfo;
+    bw_flush(e, sizeof e->buffer - e->dest.free_in_buffer);
 }
 
-int bw_jpeg_encode_rgb(const unsigned char* rgb, int width, int height, int stride, int quality,
-                       unsigned char** out, unsigned long* outSize, char* error, size_t errorSize) {
-    struct jpeg_compress_struct cinfo;
-    struct bw_error jerr;
-    struct bw_dest dest;
-
-    *out = NULL;
-    *outSize = 0;
-    dest.data = (unsigned char*)malloc(65536);
-    dest.capacity = 65536;
-    if (!dest.data) {
-        bw_copy_message("out of memory", error, errorSize);
-        return -1;
-    }
-    dest.pub.init_destination = bw_init_destination;
-    dest.pub.empty_output_buffer = bw_empty_output_buffer;
-    dest.pub.term_destination = bw_term_destination;
-    cinfo.err = bw_init_error(&jerr);
-    if (setjmp(jerr.jump)) {
-        bw_copy_message(jerr.message, error, errorSize);
-        jpeg_destroy_compress(&cinfo);
-        free(dest.data);
-        return -1;
-    }
-    jpeg_create_compress(&cinfo);
-    cinfo.dest = &dest.pub;
-    cinfo.image_width = (JDIMENSION)width;
-    cinfo.image_height = (JDIMENSION)height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = (JSAMPROW)(rgb + (size_t)cinfo.next_scanline * (size_t)stride);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    *outSize = (unsigned long)(dest.capacity - dest.pub.free_in_buffer);
-    *out = dest.data;
-    jpeg_destroy_compress(&cinfo);
+/* Creates and starts the compressor; returns 0, or -1 with the reason in e->err. */
+static int bw_start_encoder(bw_jpeg_encoder* e, int width, int height, int quality) {
+    if (setjmp(e->err.jump)) return -1;
+    jpeg_create_compress(&e->cinfo);
+    e->created = 1;
+    e->cinfo.dest = &e->dest;
+    e->cinfo.image_width = (JDIMENSION)width;
+    e->cinfo.image_height = (JDIMENSION)height;
+    e->cinfo.input_components = 4;
+    e->cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&e->cinfo);
+    jpeg_set_quality(&e->cinfo, quality, TRUE);
+    jpeg_start_compress(&e->cinfo, TRUE);
     return 0;
+}
+
+bw_jpeg_encoder* bw_jpeg_encoder_open(int width, int height, int quality, bw_jpeg_sink sink,
+                                      void* context, char* error, size_t error_size) {
+    bw_jpeg_encoder* e = (bw_jpeg_encoder*)calloc(1, sizeof *e);
+    if (!e) {
+        bw_copy_message(strerror(ENOMEM), error, error_size);
+        return NULL;
+    }
+    e->cinfo.err = bw_init_error(&e->err);
+    e->sink = sink;
+    e->context = context;
+    e->dest.init_destination = bw_init_destination;
+    e->dest.empty_output_buffer = bw_empty_output_buffer;
+    e->dest.term_destination = bw_term_destination;
+    if (bw_start_encoder(e, width, height, quality) != 0) {
+        bw_copy_message(e->err.message, error, error_size);
+        bw_jpeg_encoder_close(e);
+        return NULL;
+    }
+    return e;
+}
+
+int bw_jpeg_encoder_write(bw_jpeg_encoder* e, const unsigned char* pixels, size_t stride, int count,
+                          char* error, size_t error_size) {
+    if (setjmp(e->err.jump)) {
+        bw_copy_message(e->err.message, error, error_size);
+        return -1;
+    }
+    for (int i = 0; i < count && e->cinfo.next_scanline < e->cinfo.image_height; ++i) {
+        JSAMPROW row = (JSAMPROW)(pixels + (size_t)i * stride);
+        jpeg_write_scanlines(&e->cinfo, &row, 1);
+    }
+    if (e->cinfo.next_scanline == e->cinfo.image_height && !e->finished) {
+        e->finished = 1;
+        jpeg_finish_compress(&e->cinfo); /* the last piece goes to the sink */
+    }
+    return 0;
+}
+
+void bw_jpeg_encoder_close(bw_jpeg_encoder* e) {
+    if (!e) return;
+    if (e->created) jpeg_destroy_compress(&e->cinfo);
+    free(e);
 }
 
 /* ---- reading ------------------------------------------------------------ */
@@ -410,27 +433,30 @@ void bw_jpeg_output_size(const bw_jpeg_decoder* d, int* width, int* height) {
     *height = (int)d->cinfo.output_height;
 }
 
-int bw_jpeg_read(bw_jpeg_decoder* d, unsigned char* pixels, size_t stride, char* error,
+int bw_jpeg_read(bw_jpeg_decoder* d, unsigned char* pixels, size_t stride, int count, char* error,
                  size_t error_size) {
     if (setjmp(d->err.jump)) {
         bw_copy_message(d->err.message, error, error_size);
         return -1;
     }
-    while (d->cinfo.output_scanline < d->cinfo.output_height) {
+    const JDIMENSION start = d->cinfo.output_scanline;
+    JDIMENSION end = d->cinfo.output_height;
+    if (count >= 0 && (JDIMENSION)count < end - start) end = start + (JDIMENSION)count;
+    while (d->cinfo.output_scanline < end) {
         JSAMPROW rows[16];
         const JDIMENSION first = d->cinfo.output_scanline;
-        JDIMENSION count = d->cinfo.output_height - first;
-        if (count > 16) count = 16;
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels + (size_t)(first + i) * stride;
-        const JDIMENSION got = jpeg_read_scanlines(&d->cinfo, rows, count);
+        JDIMENSION rowCount = end - first;
+        if (rowCount > 16) rowCount = 16;
+        for (JDIMENSION i = 0; i < rowCount; ++i)
+            rows[i] = pixels + (size_t)(first - start + i) * stride;
+        const JDIMENSION got = jpeg_read_scanlines(&d->cinfo, rows, rowCount);
         if (d->cmyk)
             for (JDIMENSION i = 0; i < got; ++i)
                 bw_cmyk_to_bgra(rows[i], d->cinfo.output_width, d->inverted_cmyk);
         if (got == 0) break; /* cannot happen with a source that never suspends */
     }
-    for (JDIMENSION y = d->cinfo.output_scanline; y < d->cinfo.output_height; ++y)
-        memset(pixels + (size_t)y * stride, 0xFF, (size_t)d->cinfo.output_width * 4);
+    for (JDIMENSION y = d->cinfo.output_scanline; y < end; ++y)
+        memset(pixels + (size_t)(y - start) * stride, 0xFF, (size_t)d->cinfo.output_width * 4);
     return d->err.pub.num_warnings > 0 ? 1 : 0;
 }
 

@@ -11,11 +11,25 @@ extern "C" {
 
 /* ---- writing ------------------------------------------------------------ */
 
-/* Compresses `height` rows of packed RGB (3 bytes a pixel, `stride` bytes a
-   row). On success returns 0 and a malloc'd buffer the caller frees; on
-   failure returns -1 with the reason in `error`. */
-int bw_jpeg_encode_rgb(const unsigned char* rgb, int width, int height, int stride, int quality,
-                       unsigned char** out, unsigned long* outSize, char* error, size_t errorSize);
+typedef struct bw_jpeg_encoder bw_jpeg_encoder;
+
+/* Where the file goes: called with each piece of it in order; returns 0, or
+   an errno value, which ends the encoding with that system error. */
+typedef int (*bw_jpeg_sink)(void* context, const unsigned char* data, size_t size);
+
+/* Starts a `width` x `height` file of the given quality, written through
+   `sink` as it is compressed, so that only the rows given are ever held. On
+   failure returns NULL with the reason in `error`. */
+bw_jpeg_encoder* bw_jpeg_encoder_open(int width, int height, int quality, bw_jpeg_sink sink,
+                                      void* context, char* error, size_t error_size);
+
+/* Compresses the next `count` rows of 4-byte B, G, R, X pixels (`stride`
+   bytes a row); after the last row the file is completed. Returns 0, or -1
+   with the reason in `error` (the system's, when the sink failed). */
+int bw_jpeg_encoder_write(bw_jpeg_encoder* encoder, const unsigned char* pixels, size_t stride,
+                          int count, char* error, size_t error_size);
+
+void bw_jpeg_encoder_close(bw_jpeg_encoder* encoder);
 
 /* ---- reading ------------------------------------------------------------ */
 
@@ -63,12 +77,13 @@ void bw_jpeg_reduce(bw_jpeg_decoder* decoder, int reduction);
 /* After bw_jpeg_start: the size of the pixels bw_jpeg_read gives. */
 void bw_jpeg_output_size(const bw_jpeg_decoder* decoder, int* width, int* height);
 
-/* After bw_jpeg_start: decodes the pixels as 4-byte B, G, R, 0xFF into
-   `pixels` (`stride` bytes a row, room for the whole output size). Returns 0 for
-   a whole picture, 1 when the data ended early or was damaged (the picture is
-   shown as far as it decodes), -1 on failure with the reason in `error`. */
-int bw_jpeg_read(bw_jpeg_decoder* decoder, unsigned char* pixels, size_t stride, char* error,
-                 size_t error_size);
+/* After bw_jpeg_start: decodes the next `count` rows (no more than are
+   left) as 4-byte B, G, R, 0xFF into `pixels` (`stride` bytes a row), so a
+   picture can be read whole or a strip at a time, top to bottom. Returns 0
+   while the data is whole, 1 once it ended early or was damaged (the picture
+   is shown as far as it decodes), -1 on failure with the reason in `error`. */
+int bw_jpeg_read(bw_jpeg_decoder* decoder, unsigned char* pixels, size_t stride, int count,
+                 char* error, size_t error_size);
 
 void bw_jpeg_close(bw_jpeg_decoder* decoder);
 

@@ -1259,8 +1259,18 @@ TBandReading DescribeReading(const std::vector<TBandColor>& colors) {
 // weight).
 constexpr double kDoubt = 1.0;
 
+bool LineNearPicture(const QLineF& line, QSize size) {
+    const double w = size.width(), h = size.height();
+    // Written so that NaN fails every comparison.
+    const auto near = [&](QPointF p) {
+        return p.x() >= -w && p.x() <= 2 * w && p.y() >= -h && p.y() <= 2 * h;
+    };
+    return near(line.p1()) && near(line.p2());
+}
+
 TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     if (source.isNull() || source.width() < 4 || source.height() < 4) return {};
+    if (line && !LineNearPicture(*line, source.size())) return {};
     const QImage img =
         source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
             ? source

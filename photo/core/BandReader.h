@@ -37,8 +37,15 @@ struct TBandReadResult {
 };
 
 // `picture` in any format (RGB32 is read directly). With a line, the body is
-// taken to lie along it; the line may run onto the leads.
+// taken to lie along it; the line may run onto the leads. A line that
+// LineNearPicture refuses reads nothing.
 TBandReadResult ReadBands(const QImage& picture, std::optional<QLineF> line = std::nullopt);
+
+// Whether a line can be read along in a picture of `size`: both its ends
+// are finite and lie on the picture or no farther off it than its own width
+// and height. Farther off there is nothing to read, and the numbers would
+// not fit the reader's pixel arithmetic.
+bool LineNearPicture(const QLineF& line, QSize size);
 
 // How plausible a complete reading is, as a log weight added to the colour
 // evidence (0 for the likeliest parts, lower for rarer ones); none when a

@@ -15,9 +15,15 @@
 //   16 times over: each scan is a pass over its components, and libjpeg's
 //   progressions take 5 to 6 passes (10 scans for colour, 18 for CMYK). Both
 //   are counted before decoding.
-// - 512 MB of libjpeg's whole-picture buffers (2 bytes a coefficient, held
-//   for files of several scans): a 100-megapixel picture of four full-size
-//   components would need 800 MB, so the cap binds inside the size limits.
+// - 100 MB of libjpeg's whole-picture buffers, held for files of several
+//   scans (progressive ones) at 2 bytes a coefficient: 3 bytes a pixel at the
+//   usual 4:2:0 sampling, 6 at 4:4:4, 8 for CMYK. A file may claim a large
+//   picture in little coded data (a byte for every 128 pixels, below), and
+//   these buffers are what decoding it costs beyond the picture itself: the
+//   cap keeps that, with the half-size picture the band reader decodes,
+//   under 150 MB for any file. It admits progressive photos up to 34
+//   megapixels at 4:2:0 (17 at 4:4:4); cameras write larger photos in one
+//   scan, which needs no such buffers.
 // - A byte of coded data for every 128 pixels beyond the first 4 megapixels
 //   (JPEG of any coding, run-length BMP): arithmetic coding and run lengths
 //   describe a flat picture of any size in a few bytes, and progressive
@@ -33,7 +39,7 @@ inline constexpr TPictureLimits kPhotoLimits{
     .MaxFileBytes = 512LL << 20,
     .MaxScans = 100,
     .MaxScanPasses = 16,
-    .MaxJpegWorkMemory = 512L << 20,
+    .MaxJpegWorkMemory = 100L << 20,
     .SmallPicturePixels = 4'000'000,
     .MaxPixelsPerCodedByte = 128,
 };

@@ -4,6 +4,9 @@
 #include "foundation/core/PictureFile.h"
 #include "tests/photo/SyntheticResistor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,8 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,9 +167,87 @@ TEST_F(PhotoCommand, ALargePhotoIsReportedInTheFilesPixels) {
         EXPECT_EQ(o["readings"][0]["colors"].toArray(),
                   QJsonArray({"Yellow", "Violet", "Red", "Gold"}));
     }
-    const QImage drawn =
-        ReadPictureFile(annotated, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
-    EXPECT_EQ(drawn.size(), large.size());
+    // Drawn a strip at a time on the photo as decoded whole: the marks lie
+    // about the body, from one end to the other.
+    const TPictureLimits limits{30000, 100'000'000, 1 << 30, 100, 16, 1 << 28};
+    const QImage drawn = ReadPictureFile(annotated, limits).Image;
+    const QImage photo = ReadPictureFile(file, limits).Image;
+    ASSERT_EQ(drawn.size(), large.size());
+    QRect changed;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != photo.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    const QRectF body = QRectF(start, end).normalized();
+    const double margin = 0.25 * scene.BodyLength;
+    EXPECT_TRUE(body.adjusted(-margin, -margin, margin, margin).contains(changed));
+    EXPECT_LT(changed.left(), body.left() + 10);
+    EXPECT_GT(changed.right(), body.right() - 10);
+    EXPECT_LT(changed.top(), body.top() + 10);
+    EXPECT_GT(changed.bottom(), body.bottom() - 10);
+}
+
+// Standard output sent to a file for as long as it lives, as "> file" does.
+class StdoutToFile {
+  public:
+    explicit StdoutToFile(const QString& path) {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+    }
+    ~StdoutToFile() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+
+  private:
+    int saved_ = -1;
+};
+
+// The annotated copy goes only to a regular file or a new name, never over
+// the photo itself (under any name) or the file the readings go to; nothing
+// is replaced and no reading is printed when it cannot be written.
+TEST_F(PhotoCommand, AnnotateWritesOnlyToAFileOrANewName) {
+    const auto native = [&](const QString& name) { return QFile::encodeName(dir.filePath(name)); };
+    ASSERT_EQ(mkfifo(native("pipe.jpg").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp"));
+    ASSERT_EQ(link(QFile::encodeName(resistor).constData(), native("same.jpg").constData()), 0);
+    QFile original(resistor);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray photo = original.readAll();
+    const QString readings = dir.filePath("readings.txt");
+    struct Case {
+        QString target;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.filePath("pipe.jpg"), "it is a pipe, not a file"},
+        {dir.filePath("folder.bmp"), "it is a folder, not a file"},
+        {resistor, "it is the photo being read"},
+        {dir.filePath("same.jpg"), "it is the photo being read"},
+        {"/dev/stdout", "it is where the readings are written"},
+        {readings, "it is where the readings are written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        Result r;
+        {
+            const StdoutToFile redirected(readings);
+            r = RunPhoto({"photo", resistor, "--annotate", c.target});
+        }
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "bandwise-cli: Cannot save \"" + c.target.toStdString() +
+                             "\": " + c.reason + "\n");
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(QFileInfo(dir.filePath("pipe.jpg")).isFile(), false);
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.bmp")).isDir());
+    QFile after(resistor);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), photo);
+    EXPECT_EQ(QFileInfo(readings).size(), 0);
 }
 
 TEST_F(PhotoCommand, Errors) {
@@ -181,6 +267,23 @@ TEST_F(PhotoCommand, Errors) {
          2,
          "bandwise-cli: --line takes X1,Y1,X2,Y2 in pixels, not '1,2,3'"},
         {{"photo", resistor, "--line"}, 2, "bandwise-cli: '--line' needs a value"},
+        {{"photo", resistor, "--line", "nan,500,1100,500"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 in pixels, not 'nan,500,1100,500'"},
+        {{"photo", resistor, "--line", "inf,1,2,3"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 in pixels, not 'inf,1,2,3'"},
+        {{"photo", resistor, "--line", "1e308,1e308,-1e308,-1e308"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 on the 640 x 440 picture or near it, not "
+         "'1e308,1e308,-1e308,-1e308'"},
+        {{"photo", resistor, "--line", "100,200,2000,200"},
+         2,
+         "bandwise-cli: --line takes X1,Y1,X2,Y2 on the 640 x 440 picture or near it, not "
+         "'100,200,2000,200'"},
+        {{"photo", resistor, "--annotate", ""},
+         2,
+         "bandwise-cli: --annotate needs the name of the picture to write"},
     };
     for (const Case& c : cases) {
         const Result r = RunPhoto(c.args);

@@ -531,3 +531,34 @@ TEST(BandReader, RedToldFromBrownsOfTheSamePhotoByHue) {
 }
 
 } // namespace
+
+namespace {
+
+// A line with an end not finite, or farther off the picture than its own
+// size, reads nothing (and allocates nothing for its length); one that runs a
+// little past the picture's edge is read.
+TEST(BandReader, LinesFarOffThePictureReadNothing) {
+    const TSyntheticScene scene = Scene(k4k7);
+    const QImage picture = RenderResistor(scene);
+    const double w = picture.width(), h = picture.height();
+    const QLineF axis = AxisLine(scene);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const QLineF refused[] = {
+        {nan, axis.y1(), axis.x2(), axis.y2()},
+        {axis.x1(), axis.y1(), inf, axis.y2()},
+        {1e308, 1e308, -1e308, -1e308},
+        {axis.x1(), axis.y1(), 3 * w, axis.y2()},
+        {-2 * w, 0, -1.5 * w, h},
+    };
+    for (const QLineF& line : refused) {
+        SCOPED_TRACE(testing::Message()
+                     << line.x1() << ',' << line.y1() << ',' << line.x2() << ',' << line.y2());
+        EXPECT_FALSE(LineNearPicture(line, picture.size()));
+        EXPECT_TRUE(ReadBands(picture, line).Readings.empty());
+    }
+    const QLineF pastTheEdge(-0.5 * w, axis.y1(), 1.5 * w, axis.y2());
+    EXPECT_TRUE(LineNearPicture(pastTheEdge, picture.size()));
+    EXPECT_TRUE(LineNearPicture(axis, picture.size()));
+}
+
+} // namespace

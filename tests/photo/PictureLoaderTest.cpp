@@ -424,7 +424,8 @@ TEST_F(Loader, TheDecoderStopsAtTheScansLibjpegReads) {
         ASSERT_NE(decoder, nullptr) << error;
         int status = bw_jpeg_start(decoder, &c.limits, error, sizeof error);
         std::vector<unsigned char> pixels(16 * 16 * 4);
-        if (status == 0) status = bw_jpeg_read(decoder, pixels.data(), 16 * 4, error, sizeof error);
+        if (status == 0)
+            status = bw_jpeg_read(decoder, pixels.data(), 16 * 4, 16, error, sizeof error);
         bw_jpeg_close(decoder);
         close(fd);
         if (c.refusal) {

@@ -1,5 +1,6 @@
 // Pictures read smaller than their files hold them: the size each request
-// gets, and colours that match the whole picture scaled down.
+// gets, and colours that match the whole picture scaled down; and the whole
+// picture read again a strip at a time.
 #include "foundation/core/PictureFile.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -108,6 +110,34 @@ TEST_F(ReducedRead, BmpIsReadWhole) {
     EXPECT_EQ(p.Reduction, 1);
     EXPECT_EQ(p.FileSize, QSize(301, 201));
     EXPECT_EQ(p.Image, scene);
+}
+
+// Read a strip at a time, of any height, a JPEG gives the pixels it gives
+// read whole; what is not a JPEG is refused with the reader's message.
+TEST_F(ReducedRead, StripsGiveThePixelsOfTheWholePicture) {
+    const QString jpeg = Save("scene.jpg", Scene(1001, 601));
+    const QImage whole = ReadPictureFile(jpeg, kLimits).Image;
+    for (const int rows : {1, 7, 16, 250, 601}) {
+        SCOPED_TRACE(rows);
+        TJpegRowReader reader(jpeg, kLimits);
+        ASSERT_EQ(reader.Size(), QSize(1001, 601));
+        QImage strip(1001, rows, QImage::Format_RGB32);
+        for (int first = 0; first < 601; first += rows) {
+            const int count = std::min(rows, 601 - first);
+            QImage part(strip.bits(), 1001, count, strip.bytesPerLine(), QImage::Format_RGB32);
+            reader.Read(part);
+            ASSERT_EQ(part, whole.copy(0, first, 1001, count)) << first;
+        }
+    }
+    const QString bmp = Save("scene.bmp", Scene(31, 21));
+    try {
+        TJpegRowReader reader(bmp, kLimits);
+        ADD_FAILURE() << "no error";
+    } catch (const TPictureFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read the picture \"" + bmp.toStdString() +
+                                             "\": only .jpg and .jpeg files are read a "
+                                             "strip at a time");
+    }
 }
 
 } // namespace

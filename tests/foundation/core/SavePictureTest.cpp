@@ -10,10 +10,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,7 +110,7 @@ TEST(SavePicture, AFolderThatDoesNotExistIsReported) {
     }
 }
 
-// ---- links ------------------------------------------------------------------
+// ---- links, and what a save may replace -----------------------------------
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
@@ -124,6 +130,132 @@ std::string SaveIn(const QString& folder, const QString& name) {
         return e.what();
     }
     return {};
+}
+
+// Only a regular file or a new name is written: a folder, a pipe, a socket
+// or a device under the name, or at the end of a link, stays as it is, and
+// so does a file the caller keeps (by device and inode, whatever name or
+// link reaches it).
+TEST(SavePicture, OnlyAFileOrANewNameIsReplaced) {
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const auto native = [&](const char* name) { return QFile::encodeName(at(name)); };
+    ASSERT_EQ(mkdir(native("folder").constData(), 0700), 0);
+    ASSERT_EQ(mkfifo(native("pipe").constData(), 0600), 0);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = native("socket");
+    ASSERT_LT(std::size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A device of the test's own (as /dev/null is), where one may be made.
+    const bool device = mknod(native("device").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    ASSERT_EQ(symlink(native("pipe").constData(), native("to-pipe").constData()), 0);
+    WriteFile(at("photo.jpg"), "the photo");
+    ASSERT_EQ(link(native("photo.jpg").constData(), native("same-photo.jpg").constData()), 0);
+    ASSERT_EQ(symlink(native("photo.jpg").constData(), native("to-photo.jpg").constData()), 0);
+    const std::optional<TKeptFile> photo =
+        KeptFileNamed(at("photo.jpg"), QStringLiteral("the photo being read"));
+    ASSERT_TRUE(photo);
+
+    struct Case {
+        const char* name;
+        mode_t type; // what must stay there
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"folder", S_IFDIR, "it is a folder, not a file"},
+        {"pipe", S_IFIFO, "it is a pipe, not a file"},
+        {"to-pipe", S_IFIFO, "it is a pipe, not a file"},
+        {"socket", S_IFSOCK, "it is a socket, not a file"},
+        {"photo.jpg", S_IFREG, "it is the photo being read"},
+        {"same-photo.jpg", S_IFREG, "it is the photo being read"},
+        {"to-photo.jpg", S_IFREG, "it is the photo being read"},
+    };
+    if (device) cases.push_back({"device", S_IFCHR, "it is a device, not a file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        try {
+            SavePictureFile(Drawing(), at(c.name), {*photo});
+        } catch (const TPictureFileError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, "Cannot save \"" + at(c.name).toStdString() + "\": " + c.reason);
+        struct stat st {};
+        ASSERT_EQ(stat(native(c.name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+    }
+    EXPECT_EQ(ReadAll(at("photo.jpg")), "the photo");
+    QStringList expected{"device",         "folder", "photo.jpg",    "pipe",
+                         "same-photo.jpg", "socket", "to-photo.jpg", "to-pipe"};
+    if (!device) expected.removeOne("device");
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              expected)
+        << "a temporary file was left";
+    close(socketFd);
+
+    // A name with nothing in it says so; a file not kept is replaced.
+    try {
+        SavePictureFile(Drawing(), QString());
+        ADD_FAILURE() << "no error";
+    } catch (const TPictureFileError& e) {
+        EXPECT_STREQ(e.what(), "Cannot save \"\": no file name was given");
+    }
+    SavePictureFile(Drawing(), at("same-photo.jpg"));
+    EXPECT_EQ(ReadAll(at("same-photo.jpg")).left(2), "\xFF\xD8");
+}
+
+// A picture given a strip at a time is written as the whole picture is, in
+// both formats, whatever the strip's height; a strip that fails ends the
+// save and leaves the target as it was.
+TEST(SavePicture, StripsMakeTheSameFileAsTheWholePicture) {
+    QTemporaryDir dir;
+    const QImage drawing = Drawing();
+    for (const char* name : {"whole.bmp", "whole.jpg"}) {
+        SavePictureFile(drawing, dir.filePath(name));
+        const QString strips = dir.filePath(QStringLiteral("strips-") + name);
+        int next = 0;
+        SavePictureRows(
+            drawing.size(),
+            [&](QImage& strip, int first) {
+                EXPECT_EQ(first, next);
+                EXPECT_EQ(strip.width(), 500);
+                next = first + strip.height();
+                for (int y = 0; y < strip.height(); ++y)
+                    std::memcpy(strip.scanLine(y), drawing.constScanLine(first + y), 500 * 4);
+            },
+            strips);
+        EXPECT_EQ(next, 300);
+        EXPECT_EQ(ReadAll(strips), ReadAll(dir.filePath(name))) << name;
+    }
+    EXPECT_EQ(ReadAll(dir.filePath("whole.bmp")), EncodeBmp24(drawing));
+
+    // A picture taller than a strip: the rows come in several strips.
+    const QImage tall = Drawing().scaled(2000, 1200);
+    int calls = 0;
+    SavePictureRows(
+        tall.size(),
+        [&](QImage& strip, int first) {
+            ++calls;
+            for (int y = 0; y < strip.height(); ++y)
+                std::memcpy(strip.scanLine(y), tall.constScanLine(first + y), 2000 * 4);
+        },
+        dir.filePath("tall.bmp"));
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(ReadAll(dir.filePath("tall.bmp")), EncodeBmp24(tall));
+
+    WriteFile(dir.filePath("kept.jpg"), "keep me");
+    const auto failing = [&](QImage& strip, int first) {
+        if (first > 0) throw std::runtime_error("the source failed");
+        strip.fill(Qt::white);
+    };
+    EXPECT_THROW(SavePictureRows(tall.size(), failing, dir.filePath("kept.jpg")),
+                 std::runtime_error);
+    EXPECT_EQ(ReadAll(dir.filePath("kept.jpg")), "keep me");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
 }
 
 // A folder the test makes shared: sticky and writable by everyone, as /tmp.
