@@ -2,6 +2,8 @@
 
 #include "bands/core/ESeries.h"
 #include "foundation/core/Units.h"
+#include "photo/core/Paints.h"
+#include "photo/core/PictureView.h"
 
 #include <algorithm>
 #include <array>
@@ -10,100 +12,14 @@
 #include <map>
 #include <numeric>
 
+using namespace BandReader;
+
 namespace {
 
-// ------------------------------------------------------------------ colour
-
-struct Lab {
-    double L = 0, a = 0, b = 0;
-};
-struct Rgb { // linear light, 0..1
-    double r = 0, g = 0, b = 0;
-};
-
-double Linear(int v) {
-    const double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-const std::array<double, 256>& LinearTable() {
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> t{};
-        for (int i = 0; i < 256; ++i)
-            t[static_cast<size_t>(i)] = Linear(i);
-        return t;
-    }();
-    return table;
-}
-
-Rgb ToLinear(QRgb p) {
-    const auto& t = LinearTable();
-    return {t[static_cast<size_t>(qRed(p))], t[static_cast<size_t>(qGreen(p))],
-            t[static_cast<size_t>(qBlue(p))]};
-}
-
-double LabF(double t) {
-    return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
-}
-
-// sRGB primaries, D65 white.
-Lab ToLab(const Rgb& c) {
-    const double x = (0.4124 * c.r + 0.3576 * c.g + 0.1805 * c.b) / 0.95047;
-    const double y = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-    const double z = (0.0193 * c.r + 0.1192 * c.g + 0.9505 * c.b) / 1.08883;
-    const double fx = LabF(x), fy = LabF(y), fz = LabF(z);
-    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
-}
-
-struct Srgb8 {
-    int r, g, b;
-};
-
-Rgb SrgbToLinear(const Srgb8& c) {
-    return {Linear(c.r), Linear(c.g), Linear(c.b)};
-}
-
-double Distance(const Lab& x, const Lab& y) {
-    // Lightness counts a little less: shading along a round body moves it most.
-    const double dL = 0.8 * (x.L - y.L), da = x.a - y.a, db = x.b - y.b;
-    return std::sqrt(dL * dL + da * da + db * db);
-}
-
-// How the paints look on a body whose colour has been brought to the
-// reference body colour below, in CIELAB: printed paint is duller than its
-// name suggests, and red leans less to yellow than orange does. Gold is
-// told from silver by its yellow, which a pale or brightly lit gold band
-// keeps only faintly.
-struct PaintEntry {
-    TBandColor color;
-    Lab lab;
-};
-constexpr std::array<PaintEntry, 12> kPaints{{
-    {bcBlack, Lab{23, 0, 0}}, // black paint shines: it never looks deep black
-    {bcBrown, Lab{35, 24, 24}},
-    {bcRed, Lab{46, 55, 34}},
-    {bcOrange, Lab{63, 45, 57}},
-    {bcYellow, Lab{83, -5, 76}},
-    {bcGreen, Lab{42, -25, 5}},
-    {bcBlue, Lab{37, 9, -37}},
-    {bcViolet, Lab{40, 30, -28}},
-    {bcGray, Lab{54, 0, 0}},
-    {bcWhite, Lab{95, 0, 0}},
-    {bcGold, Lab{64, 6, 30}},
-    {bcSilver, Lab{70, 1, -4}},
-}};
 // The two body colours parts come in: beige (carbon film) and light blue
 // (metal film).
-constexpr Srgb8 kBeigeBody = Srgb8{210, 180, 140};
-constexpr Srgb8 kBlueBody = Srgb8{95, 150, 200};
-
-// ------------------------------------------------------------------ picture access
-
-QRgb PixelAt(const QImage& img, int x, int y) {
-    x = std::clamp(x, 0, img.width() - 1);
-    y = std::clamp(y, 0, img.height() - 1);
-    return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x];
-}
+constexpr TSrgb8 kBeigeBody = TSrgb8{210, 180, 140};
+constexpr TSrgb8 kBlueBody = TSrgb8{95, 150, 200};
 
 // ------------------------------------------------------------------ finding the body
 
@@ -126,25 +42,25 @@ constexpr int kFindSide = 256;
 struct Small {
     int w = 0, h = 0;
     double scale = 1; // picture pixels per small pixel
-    std::vector<Lab> lab;
+    std::vector<TLab> lab;
 };
 
-Small Downscale(const QImage& img) {
+Small Downscale(const TPictureView& img) {
     Small s;
-    const int side = std::max(img.width(), img.height());
+    const int side = std::max(img.Width(), img.Height());
     s.scale = std::max(1.0, side / static_cast<double>(kFindSide));
-    s.w = std::max(1, static_cast<int>(img.width() / s.scale));
-    s.h = std::max(1, static_cast<int>(img.height() / s.scale));
+    s.w = std::max(1, static_cast<int>(img.Width() / s.scale));
+    s.h = std::max(1, static_cast<int>(img.Height() / s.scale));
     s.lab.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
     const int taps = std::clamp(static_cast<int>(s.scale / 2), 1, 4);
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
-            Rgb sum;
+            TRgb sum;
             for (int j = 0; j < taps; ++j)
                 for (int i = 0; i < taps; ++i) {
-                    const Rgb c =
-                        ToLinear(PixelAt(img, static_cast<int>((x + (i + 0.5) / taps) * s.scale),
-                                         static_cast<int>((y + (j + 0.5) / taps) * s.scale)));
+                    const TRgb c =
+                        ToLinear(img.At(static_cast<int>((x + (i + 0.5) / taps) * s.scale),
+                                        static_cast<int>((y + (j + 0.5) / taps) * s.scale)));
                     sum.r += c.r;
                     sum.g += c.g;
                     sum.b += c.b;
@@ -157,9 +73,9 @@ Small Downscale(const QImage& img) {
 
 // The picture's colours by a coarse histogram in CIELAB, commonest first:
 // each bin's mean colour and its share of the picture.
-std::vector<std::pair<Lab, double>> CommonColors(const Small& s) {
-    std::map<int, std::pair<int, Lab>> bins;
-    for (const Lab& c : s.lab) {
+std::vector<std::pair<TLab, double>> CommonColors(const Small& s) {
+    std::map<int, std::pair<int, TLab>> bins;
+    for (const TLab& c : s.lab) {
         const int key = static_cast<int>(c.L / 10) * 10000 +
                         static_cast<int>((c.a + 128) / 12) * 100 +
                         static_cast<int>((c.b + 128) / 12);
@@ -169,7 +85,7 @@ std::vector<std::pair<Lab, double>> CommonColors(const Small& s) {
         bin.second.a += c.a;
         bin.second.b += c.b;
     }
-    std::vector<std::pair<Lab, double>> out;
+    std::vector<std::pair<TLab, double>> out;
     for (const auto& [key, bin] : bins) {
         const double n = bin.first;
         out.push_back({{bin.second.L / n, bin.second.a / n, bin.second.b / n},
@@ -182,7 +98,7 @@ std::vector<std::pair<Lab, double>> CommonColors(const Small& s) {
 
 // The background: the most common colour of the picture, by a coarse
 // histogram in CIELAB.
-Lab Background(const Small& s) {
+TLab Background(const Small& s) {
     return CommonColors(s).front().first;
 }
 
@@ -191,27 +107,18 @@ Lab Background(const Small& s) {
 // spot on a panel is the panel in more light; where it lies beside the body
 // it would otherwise join the body and turn its axis.
 struct TBackground {
-    Lab color;
-    std::vector<Lab> washedOut; // none unless glare is looked past
-    std::vector<Lab> others;    // more colours the background comes in
+    TLab color;
+    std::vector<TLab> washedOut; // none unless glare is looked past
+    std::vector<TLab> others;    // more colours the background comes in
 };
-
-Rgb LabToLinear(const Lab& c) {
-    const double fy = (c.L + 16) / 116, fx = fy + c.a / 500, fz = fy - c.b / 200;
-    const auto inv = [](double f) { return f > 0.206893 ? f * f * f : (f - 16.0 / 116.0) / 7.787; };
-    const double x = inv(fx) * 0.95047, y = inv(fy), z = inv(fz) * 1.08883;
-    return {std::max(0.0, 3.2406 * x - 1.5372 * y - 0.4986 * z),
-            std::max(0.0, -0.9689 * x + 1.8758 * y + 0.0415 * z),
-            std::max(0.0, 0.0557 * x - 0.2040 * y + 1.0570 * z)};
-}
 
 // Only the spot's bright part, the background three quarters or more white
 // in linear light: its paler halo is left to the body finder as it is.
-TBackground PastGlare(const Lab& bg) {
+TBackground PastGlare(const TLab& bg) {
     constexpr double kGlare = 0.75;
     constexpr int kSteps = 12;
     TBackground out{bg, {}, {}};
-    const Rgb c = LabToLinear(bg);
+    const TRgb c = LabToLinear(bg);
     for (int i = 1; i <= kSteps; ++i) {
         const double t = kGlare + (1 - kGlare) * i / kSteps;
         out.washedOut.push_back(ToLab({c.r * (1 - t) + t, c.g * (1 - t) + t, c.b * (1 - t) + t}));
@@ -220,20 +127,20 @@ TBackground PastGlare(const Lab& bg) {
 }
 
 // How far a colour stands off the background.
-double OffBackground(const Lab& c, const TBackground& bg) {
+double OffBackground(const TLab& c, const TBackground& bg) {
     double off = Distance(c, bg.color);
-    for (const Lab& other : bg.others)
+    for (const TLab& other : bg.others)
         off = std::min(off, Distance(c, other));
     if (c.L > bg.color.L)
-        for (const Lab& washed : bg.washedOut)
+        for (const TLab& washed : bg.washedOut)
             off = std::min(off, Distance(c, washed));
     return off;
 }
 
 // The picture itself as the body, along its longer side: a tight crop.
-TBody WholeFrame(const QImage& img) {
+TBody WholeFrame(const TPictureView& img) {
     TBody body;
-    const double w = img.width(), h = img.height();
+    const double w = img.Width(), h = img.Height();
     if (w >= h) {
         body.From = {0, h / 2};
         body.To = {w - 1, h / 2};
@@ -511,7 +418,7 @@ std::optional<TBody> FindBody(const Small& s, const TBackground& bg, double thre
 constexpr double kOtherBackground = 16;
 
 // The background as it shows along the picture's edges.
-Lab EdgeBackground(const Small& s) {
+TLab EdgeBackground(const Small& s) {
     Small edges;
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x)
@@ -529,10 +436,10 @@ struct TFoundBodies {
     bool commonInside = false;
 };
 
-TFoundBodies FindBodies(const QImage& img) {
+TFoundBodies FindBodies(const TPictureView& img) {
     const Small s = Downscale(img);
     const auto colors = CommonColors(s);
-    const Lab common = colors.front().first;
+    const TLab common = colors.front().first;
     const auto standsOut = [&](const TBackground& bg) -> std::optional<TBody> {
         // A pale body on white paper stands out only by its bands, in pieces
         // too small to count; a closer cut then joins them to the body.
@@ -557,7 +464,7 @@ TFoundBodies FindBodies(const QImage& img) {
     if (second != colors.end()) found.twoTone = standsOut({common, {}, {second->first}});
     // Looked past only where glare would change what stands out.
     const TBackground glare = PastGlare(common);
-    if (std::any_of(s.lab.begin(), s.lab.end(), [&](const Lab& c) {
+    if (std::any_of(s.lab.begin(), s.lab.end(), [&](const TLab& c) {
             return Distance(c, common) > 8 && OffBackground(c, glare) <= 16;
         }))
         found.pastGlare = find(glare);
@@ -567,8 +474,8 @@ TFoundBodies FindBodies(const QImage& img) {
 // ------------------------------------------------------------------ the profile along the axis
 
 struct Sample {
-    Rgb rgb;
-    Lab lab;
+    TRgb rgb;
+    TLab lab;
 };
 
 // How many samples the profile takes along an axis of `length`: about one
@@ -578,7 +485,7 @@ int ProfileSamples(double length) {
 }
 
 // `extra` more samples at the same step past each end.
-std::vector<Sample> Profile(const QImage& img, const TBody& body, int extra) {
+std::vector<Sample> Profile(const TPictureView& img, const TBody& body, int extra) {
     const QPointF axis = body.To - body.From;
     const double length = std::hypot(axis.x(), axis.y());
     const int n = ProfileSamples(length);
@@ -595,13 +502,13 @@ std::vector<Sample> Profile(const QImage& img, const TBody& body, int extra) {
         const double t = (i - extra + 0.5) * step;
         for (int j = 0; j < kAcross; ++j) {
             const double v = across * (2.0 * j / (kAcross - 1) - 1);
-            Rgb sum;
+            TRgb sum;
             for (int a = 0; a < along; ++a) {
                 const double tt = t + step * ((a + 0.5) / along - 0.5);
                 const double x = body.From.x() + tt * ux - v * uy;
                 const double y = body.From.y() + tt * uy + v * ux;
-                const Rgb c = ToLinear(
-                    PixelAt(img, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
+                const TRgb c = ToLinear(
+                    img.At(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
                 sum.r += c.r;
                 sum.g += c.g;
                 sum.b += c.b;
@@ -621,7 +528,7 @@ std::vector<Sample> Profile(const QImage& img, const TBody& body, int extra) {
 }
 
 // The body's colour: the colour most of the middle of the profile is close to.
-Rgb BodyColor(const std::vector<Sample>& p) {
+TRgb BodyColor(const std::vector<Sample>& p) {
     const size_t n = p.size();
     const size_t lo = n / 10, hi = n - n / 10;
     size_t bestIndex = n / 2;
@@ -636,7 +543,7 @@ Rgb BodyColor(const std::vector<Sample>& p) {
             bestIndex = i;
         }
     }
-    Rgb sum;
+    TRgb sum;
     int m = 0;
     for (size_t j = lo; j < hi; ++j)
         if (Distance(p[bestIndex].lab, p[j].lab) < 7) {
@@ -653,44 +560,14 @@ Rgb BodyColor(const std::vector<Sample>& p) {
 
 struct Segment {
     int begin = 0, end = 0; // samples [begin, end)
-    Lab lab;
-    std::array<double, 13> logP{}; // by TBandColor; [0] unused
+    TLab lab;
+    TPaintOdds logP{}; // by TBandColor
 };
 
-// How a paint looks in light `exposure` times as bright (in cube-root terms)
-// as the light the body was corrected to: L*+16, a* and b* all scale with the
-// cube root of the light, so a band in shade or in a dim photo keeps its
-// saturation while it darkens.
-Lab Exposed(const Lab& paint, double exposure) {
-    return {exposure * (paint.L + 16) - 16, exposure * paint.a, exposure * paint.b};
-}
-
-// The log likelihood of each paint, seen in light `exposure`. Whatever the
-// exposure, the sum is taken over the paints as they look in full light, so
-// an exposure that fits the band worse also scores worse. A mark further
-// than kFit from every paint (a glint off a cap, a groove's shade) is less
-// likely a band at all: each of its colours loses evidence, so a cut of the
-// profile that counts it as a band ranks lower.
+// Each paint's log likelihood for the band, the paints seen in light
+// `exposure`.
 void Classify(Segment& s, double exposure = 1) {
-    constexpr double sigma = 13, kFit = 16;
-    std::array<double, 12> e{}, full{};
-    double maxE = -1e18;
-    for (size_t k = 0; k < 12; ++k) {
-        const double d = Distance(s.lab, kPaints[k].lab);
-        full[k] = -d * d / (2 * sigma * sigma);
-        maxE = std::max(maxE, full[k]);
-        const double dx = exposure == 1 ? d : Distance(s.lab, Exposed(kPaints[k].lab, exposure));
-        e[k] = -dx * dx / (2 * sigma * sigma);
-    }
-    double sum = 0;
-    for (double v : full)
-        sum += std::exp(v - maxE);
-    const double nearest = std::sqrt(-2 * sigma * sigma * maxE);
-    const double unlike = std::max(0.0, nearest - kFit);
-    const double logSum = maxE + std::log(sum) + unlike * unlike / (2 * sigma * sigma);
-    s.logP[0] = -1e9;
-    for (size_t k = 0; k < 12; ++k)
-        s.logP[static_cast<size_t>(kPaints[k].color)] = e[k] - logSum;
+    s.logP = PaintOdds(s.lab, exposure);
 }
 
 // A band's colour from its core: the samples that stand out from the body
@@ -702,7 +579,7 @@ void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast
     const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
     const double peak = *std::max_element(contrast.begin() + a, contrast.begin() + b);
     constexpr double kCore = 0.6;
-    Lab sum;
+    TLab sum;
     int m = 0;
     for (int k = a; k < b; ++k)
         if (contrast[static_cast<size_t>(k)] >= kCore * peak) {
@@ -717,7 +594,7 @@ void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast
 
 // How far `x` lies off the way from `y` to the body's colour `body` (where
 // `y` would go as it blurs into the body), by Distance.
-double OffFade(const Lab& x, const Lab& y, const Lab& body) {
+double OffFade(const TLab& x, const TLab& y, const TLab& body) {
     const double wL = 0.8;
     const double dL = wL * (body.L - y.L), da = body.a - y.a, db = body.b - y.b;
     const double xL = wL * (x.L - y.L), xa = x.a - y.a, xb = x.b - y.b;
@@ -734,7 +611,7 @@ bool Reaches(const std::vector<double>& contrast, int lo, int hi, double level) 
 }
 
 std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
-                              const Lab& body, int first, int last, double threshold) {
+                              const TLab& body, int first, int last, double threshold) {
     const int len = last - first;
     const int minWidth = std::max(1, static_cast<int>(std::lround(0.025 * len)));
     const int minGap = std::max(1, static_cast<int>(std::lround(0.012 * len)));
@@ -775,13 +652,13 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
             const double left = *std::max_element(contrast.begin() + s.begin, contrast.begin() + m);
             const double right = *std::max_element(contrast.begin() + m, contrast.begin() + s.end);
             const double dip = 1 - contrast[static_cast<size_t>(m)] / std::min(left, right);
-            const Lab& before = p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab;
-            const Lab& after = p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab;
+            const TLab& before = p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab;
+            const TLab& after = p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab;
             // A band fading into the body beside it, faint and with no rise
             // of its own beyond, is the band's blurred edge, not another
             // band; the body itself there is a gap between bands.
             const bool afterFades = Distance(after, body) < Distance(before, body);
-            const Lab& faded = afterFades ? after : before;
+            const TLab& faded = afterFades ? after : before;
             const double faint = Distance(faded, body);
             const size_t mi = static_cast<size_t>(m);
             const bool fades =
@@ -818,7 +695,7 @@ std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<do
         // The middle of the band: its edges blend into the body.
         const int w = s.end - s.begin;
         const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
-        Lab sum;
+        TLab sum;
         for (int k = a; k < b; ++k) {
             sum.L += p[static_cast<size_t>(k)].lab.L;
             sum.a += p[static_cast<size_t>(k)].lab.a;
@@ -909,16 +786,6 @@ double DirectionEvidence(const std::vector<Segment>& s, int first, int last, boo
     return reversed ? -w : w;
 }
 
-// How far apart two colours are in hue alone, scaled by their chroma (the
-// CIE's metric hue difference): shading moves lightness and glare washes out
-// chroma, but neither turns the hue, which is what tells red from brown and
-// gold from brown.
-double HueDifference(const Lab& x, const Lab& y) {
-    const double cx = std::hypot(x.a, x.b), cy = std::hypot(y.a, y.b);
-    const double dC = cx - cy, da = x.a - y.a, db = x.b - y.b;
-    return std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
-}
-
 // Bands of one photo are seen in the same light, so they are judged against
 // each other too: two bands that measure clearly apart should not share a
 // name, and two that measure alike should not get different ones. This
@@ -935,7 +802,7 @@ double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColo
             if (colors[i] == colors[j]) {
                 // Bands of one paint also differ less where the pair lies
                 // darker than its paint.
-                const double paint = kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab.L + 16;
+                const double paint = PaintOf(colors[i]).L + 16;
                 const double light =
                     std::min(1.0, (segs[i].lab.L + segs[j].lab.L + 32) / (2 * paint * exposure));
                 w -= kApartWeight * std::max(0.0, d - apart * light) +
@@ -963,8 +830,7 @@ double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandC
     constexpr double kSigma = 13, kWeight = 0.8, kPriorSigma = 8;
     const double w = kWeight * kWeight / (kSigma * kSigma);
     const auto off = [&](size_t i) {
-        return Exposed(kPaints[static_cast<size_t>(colors[i] - bcBlack)].lab, exposure).L -
-               segs[i].lab.L;
+        return Exposed(PaintOf(colors[i]), exposure).L - segs[i].lab.L;
     };
     const auto metal = [&](size_t i) { return colors[i] == bcGold || colors[i] == bcSilver; };
     double sum = 0;
@@ -1060,7 +926,7 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
 }
 
 // `score`, when given, gets the best reading's score (lowest when none).
-TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score = nullptr);
+TBandReadResult ReadAlong(const TPictureView& img, const TBody& axis, double* score = nullptr);
 
 // Where the body ends, from its last sample `edge` of the body's colour,
 // looking in direction `dir`: past a mark no wider than a band the body's
@@ -1132,7 +998,7 @@ constexpr double kWarmCool = 1.6;
 struct TLight {
     double along, off, green;
 };
-TLight LightBetween(const Rgb& seen, const Rgb& reference) {
+TLight LightBetween(const TRgb& seen, const TRgb& reference) {
     const double r = std::max(seen.r, 1e-4) / reference.r, g = std::max(seen.g, 1e-4) / reference.g,
                  b = std::max(seen.b, 1e-4) / reference.b;
     const double x = std::log(r / g), y = std::log(b / g);
@@ -1145,7 +1011,7 @@ TLight LightBetween(const Rgb& seen, const Rgb& reference) {
 // line (green or magenta) is unlikely, and a strong one less likely than a
 // weak one. A blue body under warm light looks grey; taken for beige it
 // would need a purple light.
-double LightFits(const Rgb& seen, const Rgb& reference) {
+double LightFits(const TRgb& seen, const TRgb& reference) {
     const TLight light = LightBetween(seen, reference);
     return 3 * std::abs(light.off) + std::abs(light.along);
 }
@@ -1156,7 +1022,7 @@ double LightFits(const Rgb& seen, const Rgb& reference) {
 // the body's own shade (a greener blue than the reference), which the bands
 // do not share: corrected in full, a body with little red in it would blow
 // up the red of every band, and brown would read red.
-Rgb LightGain(const Rgb& seen, const Rgb& reference) {
+TRgb LightGain(const TRgb& seen, const TRgb& reference) {
     constexpr double kOffLine = 0.4; // of log ratio, about 1.5 times
     const TLight light = LightBetween(seen, reference);
     const double off = std::clamp(light.off, -kOffLine, kOffLine);
@@ -1170,7 +1036,7 @@ Rgb LightGain(const Rgb& seen, const Rgb& reference) {
 
 // A colour seen in the photo, in the light the bands are judged in: scaled
 // by `gain` in linear light, glare clipped a little above white.
-Lab Corrected(const Rgb& c, const Rgb& gain) {
+TLab Corrected(const TRgb& c, const TRgb& gain) {
     return ToLab(
         {std::min(c.r * gain.r, 1.2), std::min(c.g * gain.g, 1.2), std::min(c.b * gain.b, 1.2)});
 }
@@ -1261,10 +1127,11 @@ constexpr double kDoubt = 1.0;
 
 TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     if (source.isNull() || source.width() < 4 || source.height() < 4) return {};
-    const QImage img =
+    const QImage rgb =
         source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
             ? source
             : source.convertToFormat(QImage::Format_RGB32);
+    const TPictureView img(rgb);
     if (line) {
         if (line->length() < 4) return {};
         // A body is about a third as wide as it is long. The line may stop
@@ -1309,7 +1176,7 @@ TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
     // A part that runs out of the picture at both ends may be a band lying
     // across a body that fills the frame rather than a body.
     const auto outside = [&](const QPointF& p) {
-        return p.x() < 0 || p.y() < 0 || p.x() >= img.width() || p.y() >= img.height();
+        return p.x() < 0 || p.y() < 0 || p.x() >= img.Width() || p.y() >= img.Height();
     };
     const bool spans = body && outside(body->From) && outside(body->To);
     // Where the part found reads nothing or spans the picture, it may be a
@@ -1346,14 +1213,14 @@ namespace {
 // on a light blue body. `score` is the best reading's, less what it costs to
 // doubt the body colour the body's look suggests; `suggested` tells whether
 // it does suggest this one.
-TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody, double& score,
-                            bool& suggested);
+TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blueBody,
+                            double& score, bool& suggested);
 
 // A light blue body under warm light looks much like a beige one under cool
 // light. Both are tried, and the bands decide: in the wrong light they look
 // like no paint. Where the suggested colour reads nothing, nothing is read
 // here, and the caller's fallbacks stay as they were.
-TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score) {
+TBandReadResult ReadAlong(const TPictureView& img, const TBody& axis, double* score) {
     double beigeScore = 0, blueScore = 0;
     bool beigeSuggested = false, blueSuggested = false;
     TBandReadResult beige = ReadAlongAs(img, axis, false, beigeScore, beigeSuggested);
@@ -1364,8 +1231,8 @@ TBandReadResult ReadAlong(const QImage& img, const TBody& axis, double* score) {
     return blueScore > beigeScore ? blue : beige;
 }
 
-TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody, double& score,
-                            bool& suggested) {
+TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blueBody,
+                            double& score, bool& suggested) {
     TBandReadResult result;
     const double axisLength = std::hypot(axis.To.x() - axis.From.x(), axis.To.y() - axis.From.y());
     const double step = axisLength / ProfileSamples(axisLength);
@@ -1377,9 +1244,9 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
     const TBody* body = &extended;
     for (Sample& s : profile)
         s.lab = ToLab(s.rgb);
-    const Rgb bodyRgb =
+    const TRgb bodyRgb =
         BodyColor(std::vector<Sample>(profile.begin() + extra, profile.end() - extra));
-    const Lab bodyLab = ToLab(bodyRgb);
+    const TLab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
     // white light, channel by channel in linear light, and judge the bands
     // in that light.
@@ -1387,10 +1254,10 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
         LightFits(bodyRgb, SrgbToLinear(kBlueBody)) < LightFits(bodyRgb, SrgbToLinear(kBeigeBody));
     suggested = looksBlue == blueBody;
     score = -1e18;
-    const Rgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
-    const Rgb gain = LightGain(bodyRgb, reference);
+    const TRgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
+    const TRgb gain = LightGain(bodyRgb, reference);
     // The body as corrected: the reference itself, unless its shade differs.
-    const Lab refLab = Corrected(bodyRgb, gain);
+    const TLab refLab = Corrected(bodyRgb, gain);
     std::vector<double> contrast(profile.size());
     for (size_t i = 0; i < profile.size(); ++i) {
         Sample& s = profile[i];
@@ -1427,18 +1294,18 @@ TBandReadResult ReadAlongAs(const QImage& img, const TBody& axis, bool blueBody,
         const auto thin = [&](int i) {
             const double t = (i + 0.5) * step;
             for (const double side : {-1.0, 1.0}) {
-                Rgb sum;
+                TRgb sum;
                 constexpr int kTaps = 3;
                 for (int k = 0; k < kTaps; ++k) {
                     const double v = side * body->HalfWidth * (kSide + 0.1 * (k - 1));
-                    const Rgb c = ToLinear(
-                        PixelAt(img, static_cast<int>(std::floor(body->From.x() + t * ux - v * uy)),
-                                static_cast<int>(std::floor(body->From.y() + t * uy + v * ux))));
+                    const TRgb c = ToLinear(
+                        img.At(static_cast<int>(std::floor(body->From.x() + t * ux - v * uy)),
+                               static_cast<int>(std::floor(body->From.y() + t * uy + v * ux))));
                     sum.r += c.r / kTaps;
                     sum.g += c.g / kTaps;
                     sum.b += c.b / kTaps;
                 }
-                const Lab lab = Corrected(sum, gain);
+                const TLab lab = Corrected(sum, gain);
                 if (Distance(lab, refLab) <= kSideNear) return false;
             }
             return true;
