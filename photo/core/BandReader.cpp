@@ -2,6 +2,7 @@
 
 #include "bands/core/ESeries.h"
 #include "foundation/core/Units.h"
+#include "photo/core/Light.h"
 #include "photo/core/Paints.h"
 #include "photo/core/PictureView.h"
 
@@ -15,11 +16,6 @@
 using namespace BandReader;
 
 namespace {
-
-// The two body colours parts come in: beige (carbon film) and light blue
-// (metal film).
-constexpr TSrgb8 kBeigeBody = TSrgb8{210, 180, 140};
-constexpr TSrgb8 kBlueBody = TSrgb8{95, 150, 200};
 
 // ------------------------------------------------------------------ finding the body
 
@@ -986,59 +982,6 @@ int BodyEnd(const std::vector<Sample>& p, const std::vector<double>& contrast, i
         edge = i + minBody / 2 * dir;
         i += run * dir;
     }
-}
-
-// Lights run from warm to cool: red up as blue goes down, about this many
-// times as fast, with green between.
-constexpr double kWarmCool = 1.6;
-
-// The light that would make a body of colour `reference` look `seen`, in
-// log ratios of red and blue to green: how far `along` the warm-to-cool
-// line and how far `off` it (greener or more magenta), with the green gain.
-struct TLight {
-    double along, off, green;
-};
-TLight LightBetween(const TRgb& seen, const TRgb& reference) {
-    const double r = std::max(seen.r, 1e-4) / reference.r, g = std::max(seen.g, 1e-4) / reference.g,
-                 b = std::max(seen.b, 1e-4) / reference.b;
-    const double x = std::log(r / g), y = std::log(b / g);
-    const double norm = std::hypot(1.0, kWarmCool);
-    return {(x - kWarmCool * y) / norm, (kWarmCool * x + y) / norm, g};
-}
-
-// How unlike a real light is the one that would make a body of colour
-// `reference` look `seen` (lower fits better): a light off the warm-to-cool
-// line (green or magenta) is unlikely, and a strong one less likely than a
-// weak one. A blue body under warm light looks grey; taken for beige it
-// would need a purple light.
-double LightFits(const TRgb& seen, const TRgb& reference) {
-    const TLight light = LightBetween(seen, reference);
-    return 3 * std::abs(light.off) + std::abs(light.along);
-}
-
-// The gains that bring a body seen as `seen` to `reference`, as far as a
-// light can explain the difference: warmer or cooler and brighter or dimmer
-// as it likes, but only a little greener or more magenta. What is left is
-// the body's own shade (a greener blue than the reference), which the bands
-// do not share: corrected in full, a body with little red in it would blow
-// up the red of every band, and brown would read red.
-TRgb LightGain(const TRgb& seen, const TRgb& reference) {
-    constexpr double kOffLine = 0.4; // of log ratio, about 1.5 times
-    const TLight light = LightBetween(seen, reference);
-    const double off = std::clamp(light.off, -kOffLine, kOffLine);
-    // Back from the line and across it to red and blue against green.
-    const double norm = std::hypot(1.0, kWarmCool);
-    const double lx = (light.along + kWarmCool * off) / norm,
-                 ly = (-kWarmCool * light.along + off) / norm;
-    const double g = light.green;
-    return {1 / (g * std::exp(lx)), 1 / g, 1 / (g * std::exp(ly))};
-}
-
-// A colour seen in the photo, in the light the bands are judged in: scaled
-// by `gain` in linear light, glare clipped a little above white.
-TLab Corrected(const TRgb& c, const TRgb& gain) {
-    return ToLab(
-        {std::min(c.r * gain.r, 1.2), std::min(c.g * gain.g, 1.2), std::min(c.b * gain.b, 1.2)});
 }
 
 } // namespace
