@@ -394,21 +394,7 @@ TEST(BandReader, GlareSpotBesideTheBody) {
         scene.AngleDegrees = 15;
         scene.BodyLength = 120;
         QImage picture = RenderResistor(scene);
-        const TSceneAxis a = SceneAxis(scene);
-        const double ux = (a.X2 - a.X1) / scene.BodyLength, uy = (a.Y2 - a.Y1) / scene.BodyLength;
-        const double radius = 0.18 * scene.BodyLength, spot = 1.5 * radius;
-        const QPointF centre(
-            (a.X1 + a.X2) / 2 + c.along * scene.BodyLength * ux - 1.3 * radius * uy,
-            (a.Y1 + a.Y2) / 2 + c.along * scene.BodyLength * uy + 1.3 * radius * ux);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb p = picture.pixel(x, y);
-                if (p != scene.Background) continue; // the panel only
-                const double d = QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() / spot;
-                const double w = std::clamp(1.6 - d, 0.0, 1.0);
-                const auto lit = [&](int v) { return static_cast<int>(v + (255 - v) * w); };
-                picture.setPixel(x, y, qRgb(lit(qRed(p)), lit(qGreen(p)), lit(qBlue(p))));
-            }
+        AddGlareSpot(picture, scene, c.along);
         const TBandReadResult r = ReadBands(picture);
         ASSERT_FALSE(r.Readings.empty());
         EXPECT_EQ(Names(r.Readings[0].Colors), Names(c.colors));

@@ -42,6 +42,12 @@ struct TSceneAxis {
 };
 TSceneAxis SceneAxis(const TSyntheticScene& scene);
 
+// A lamp seen through a back-lit panel, drawn over the rendered `scene`: a
+// spot washed out to white on the background, as large as a small body,
+// beside the body `along` its length from its middle (towards its second
+// end), its halo running into the body's side.
+void AddGlareSpot(QImage& picture, const TSyntheticScene& scene, double along);
+
 // A varied scene for the benchmark and the tests, numbered: every band count,
 // both directions, both body colours, sizes, angles and lights.
 TSyntheticScene VariedScene(unsigned number);
