@@ -3,6 +3,7 @@
 #include "bands/core/ESeries.h"
 #include "foundation/core/Units.h"
 #include "photo/core/BodyFinder.h"
+#include "photo/core/BodySpan.h"
 #include "photo/core/Light.h"
 #include "photo/core/Paints.h"
 #include "photo/core/PictureView.h"
@@ -17,91 +18,6 @@
 using namespace BandReader;
 
 namespace {
-
-// ------------------------------------------------------------------ the profile along the axis
-
-struct Sample {
-    TRgb rgb;
-    TLab lab;
-};
-
-// How many samples the profile takes along an axis of `length`: about one
-// a pixel, at most 600.
-int ProfileSamples(double length) {
-    return std::clamp(static_cast<int>(length), 2, 600);
-}
-
-// `extra` more samples at the same step past each end.
-std::vector<Sample> Profile(const TPictureView& img, const TBody& body, int extra) {
-    const QPointF axis = body.To - body.From;
-    const double length = std::hypot(axis.x(), axis.y());
-    const int n = ProfileSamples(length);
-    const double ux = axis.x() / length, uy = axis.y() / length;
-    // Across the middle of the body only: its edges are shaded and glare
-    // tends to run along one side.
-    const double across = std::max(1.0, 0.4 * body.HalfWidth);
-    constexpr int kAcross = 9;
-    const double step = length / n;
-    const int along = std::clamp(static_cast<int>(step), 1, 3);
-    std::vector<Sample> out(static_cast<size_t>(n + 2 * extra));
-    std::array<double, kAcross> rs{}, gs{}, bs{};
-    for (int i = 0; i < n + 2 * extra; ++i) {
-        const double t = (i - extra + 0.5) * step;
-        for (int j = 0; j < kAcross; ++j) {
-            const double v = across * (2.0 * j / (kAcross - 1) - 1);
-            TRgb sum;
-            for (int a = 0; a < along; ++a) {
-                const double tt = t + step * ((a + 0.5) / along - 0.5);
-                const double x = body.From.x() + tt * ux - v * uy;
-                const double y = body.From.y() + tt * uy + v * ux;
-                const TRgb c = ToLinear(
-                    img.At(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
-                sum.r += c.r;
-                sum.g += c.g;
-                sum.b += c.b;
-            }
-            rs[static_cast<size_t>(j)] = sum.r / along;
-            gs[static_cast<size_t>(j)] = sum.g / along;
-            bs[static_cast<size_t>(j)] = sum.b / along;
-        }
-        // The median across, channel by channel, passes over a glare streak.
-        const auto mid = kAcross / 2;
-        std::nth_element(rs.begin(), rs.begin() + mid, rs.end());
-        std::nth_element(gs.begin(), gs.begin() + mid, gs.end());
-        std::nth_element(bs.begin(), bs.begin() + mid, bs.end());
-        out[static_cast<size_t>(i)].rgb = {rs[mid], gs[mid], bs[mid]};
-    }
-    return out;
-}
-
-// The body's colour: the colour most of the middle of the profile is close to.
-TRgb BodyColor(const std::vector<Sample>& p) {
-    const size_t n = p.size();
-    const size_t lo = n / 10, hi = n - n / 10;
-    size_t bestIndex = n / 2;
-    int bestCount = -1;
-    const size_t stride = std::max<size_t>(1, (hi - lo) / 150);
-    for (size_t i = lo; i < hi; i += stride) {
-        int c = 0;
-        for (size_t j = lo; j < hi; j += stride)
-            if (Distance(p[i].lab, p[j].lab) < 7) ++c;
-        if (c > bestCount) {
-            bestCount = c;
-            bestIndex = i;
-        }
-    }
-    TRgb sum;
-    int m = 0;
-    for (size_t j = lo; j < hi; ++j)
-        if (Distance(p[bestIndex].lab, p[j].lab) < 7) {
-            sum.r += p[j].rgb.r;
-            sum.g += p[j].rgb.g;
-            sum.b += p[j].rgb.b;
-            ++m;
-        }
-    if (m == 0) return p[bestIndex].rgb;
-    return {sum.r / m, sum.g / m, sum.b / m};
-}
 
 // ------------------------------------------------------------------ bands
 
@@ -121,7 +37,7 @@ void Classify(Segment& s, double exposure = 1) {
 // at least 0.6 times as far as its strongest. A cut wider than the band
 // takes in the body's shaded shoulder, and glare or a blurred edge lies
 // nearer the body's colour; both would pull the band towards duller paints.
-void JudgeCore(const std::vector<Sample>& p, const std::vector<double>& contrast, Segment& s) {
+void JudgeCore(const std::vector<TSample>& p, const std::vector<double>& contrast, Segment& s) {
     const int w = s.end - s.begin;
     const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
     const double peak = *std::max_element(contrast.begin() + a, contrast.begin() + b);
@@ -157,7 +73,7 @@ bool Reaches(const std::vector<double>& contrast, int lo, int hi, double level) 
     return lo < hi && *std::max_element(contrast.begin() + lo, contrast.begin() + hi) >= level;
 }
 
-std::vector<Segment> Segments(const std::vector<Sample>& p, const std::vector<double>& contrast,
+std::vector<Segment> Segments(const std::vector<TSample>& p, const std::vector<double>& contrast,
                               const TLab& body, int first, int last, double threshold) {
     const int len = last - first;
     const int minWidth = std::max(1, static_cast<int>(std::lround(0.025 * len)));
@@ -475,66 +391,6 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
 // `score`, when given, gets the best reading's score (lowest when none).
 TBandReadResult ReadAlong(const TPictureView& img, const TBody& axis, double* score = nullptr);
 
-// Where the body ends, from its last sample `edge` of the body's colour,
-// looking in direction `dir`: past a mark no wider than a band the body's
-// colour may come back (often in the shade of a bulging end), and then the
-// mark is a band inside the body. Glare blown out to white may hide the cap
-// beyond the band instead.
-int BodyEnd(const std::vector<Sample>& p, const std::vector<double>& contrast, int edge, int dir,
-            int length, int extra) {
-    if (extra <= 0) return edge;
-    // Near the body's colour: a part of the body in other light, clearly
-    // nearer the body than what lies around it is.
-    std::vector<double> around(dir < 0 ? contrast.begin() : contrast.end() - extra,
-                               dir < 0 ? contrast.begin() + extra : contrast.end());
-    std::nth_element(around.begin(), around.begin() + extra / 2, around.end());
-    const double near = std::min(18.0, 0.4 * around[static_cast<size_t>(extra / 2)]);
-    constexpr double kBand = 25, kBlownOut = 106, kNearWhite = 0.8;
-    // A band with the body's shaded shoulder beside it.
-    const int maxBand = std::max(2, length / 4), minBody = std::max(2, length / 25);
-    const int size = static_cast<int>(contrast.size());
-    const auto at = [&](int i) {
-        return i >= 0 && i < size ? contrast[static_cast<size_t>(i)] : 1e9;
-    };
-    // Near white and brighter than white paper in the body's light: glare.
-    const auto blown = [&](int i) {
-        if (i < 0 || i >= size) return false;
-        const Sample& c = p[static_cast<size_t>(i)];
-        return c.lab.L >= kBlownOut && std::min({c.rgb.r, c.rgb.g, c.rgb.b}) >= kNearWhite;
-    };
-    int i = edge + dir;
-    for (;;) {
-        while (at(i) <= near)
-            i += dir;
-        int mark = 0;
-        double peak = 0;
-        while (at(i) > near && at(i) < 1e9 && !blown(i) && mark <= maxBand) {
-            peak = std::max(peak, at(i));
-            i += dir;
-            ++mark;
-        }
-        // Only a clear band: a faint mark is as likely the end's shade.
-        if (at(i) >= 1e9 || mark > maxBand || peak < kBand) return edge;
-        int run = 0;
-        while (at(i + run * dir) <= near || blown(i + run * dir))
-            ++run;
-        if (run < minBody) return edge;
-        // Glare beyond the band: the band ends the body, where the glare's
-        // blurred rise (lighter than the body) begins.
-        if (blown(i)) {
-            const double bodyL = p[static_cast<size_t>(edge)].lab.L;
-            int end = i - dir;
-            while (end != edge && p[static_cast<size_t>(end)].lab.L > bodyL)
-                end -= dir;
-            return end;
-        }
-        // The band is inside; what lies beyond it is the end's shade, kept
-        // out as the body's own end is.
-        edge = i + minBody / 2 * dir;
-        i += run * dir;
-    }
-}
-
 } // namespace
 
 // What is plausible of a complete reading, as a log weight: digits and
@@ -728,18 +584,8 @@ TBandReadResult ReadAlong(const TPictureView& img, const TBody& axis, double* sc
 TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blueBody,
                             double& score, bool& suggested) {
     TBandReadResult result;
-    const double axisLength = std::hypot(axis.To.x() - axis.From.x(), axis.To.y() - axis.From.y());
-    const double step = axisLength / ProfileSamples(axisLength);
-    const int extra = static_cast<int>(axis.Slack / step);
-    std::vector<Sample> profile = Profile(img, axis, extra);
-    // The profile as sampled, from `extra` steps before the axis's start.
-    TBody extended = axis;
-    extended.From -= (axis.To - axis.From) / axisLength * (extra * step);
-    const TBody* body = &extended;
-    for (Sample& s : profile)
-        s.lab = ToLab(s.rgb);
-    const TRgb bodyRgb =
-        BodyColor(std::vector<Sample>(profile.begin() + extra, profile.end() - extra));
+    TProfile profile = SampleProfile(img, axis);
+    const TRgb bodyRgb = BodyColor(profile);
     const TLab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
     // white light, channel by channel in linear light, and judge the bands
@@ -752,83 +598,13 @@ TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blu
     const TRgb gain = LightGain(bodyRgb, reference);
     // The body as corrected: the reference itself, unless its shade differs.
     const TLab refLab = Corrected(bodyRgb, gain);
-    std::vector<double> contrast(profile.size());
-    for (size_t i = 0; i < profile.size(); ++i) {
-        Sample& s = profile[i];
-        s.lab = Corrected(s.rgb, gain);
-        contrast[i] = Distance(s.lab, refLab);
-    }
-    // A light smoothing against noise.
-    {
-        std::vector<double> smooth(contrast.size());
-        for (size_t i = 0; i < contrast.size(); ++i) {
-            const double a = contrast[i > 0 ? i - 1 : i],
-                         c = contrast[i + 1 < contrast.size() ? i + 1 : i];
-            smooth[i] = 0.25 * a + 0.5 * contrast[i] + 0.25 * c;
-        }
-        contrast = std::move(smooth);
-    }
-    // The body runs from the first to the last sample of its colour; outside
-    // are the background and the leads.
-    int first = extra, last = static_cast<int>(profile.size()) - extra;
-    while (first < last && contrast[static_cast<size_t>(first)] > 9)
-        ++first;
-    while (last > first && contrast[static_cast<size_t>(last - 1)] > 9)
-        --last;
-    if (last - first < 8) return result;
-    if (axis.Measured) {
-        // A lead of the body's colour (a coated or tinted wire) matches it on
-        // the axis only: beside the axis, well inside the body's width, lies
-        // the background. Such a run is no part of the body.
-        const double ux = (axis.To.x() - axis.From.x()) / axisLength,
-                     uy = (axis.To.y() - axis.From.y()) / axisLength;
-        // Beside the axis at this share of the half width, at most twice as
-        // far off the body's colour as the axis may be.
-        constexpr double kSide = 0.6, kSideNear = 18;
-        const auto thin = [&](int i) {
-            const double t = (i + 0.5) * step;
-            for (const double side : {-1.0, 1.0}) {
-                TRgb sum;
-                constexpr int kTaps = 3;
-                for (int k = 0; k < kTaps; ++k) {
-                    const double v = side * body->HalfWidth * (kSide + 0.1 * (k - 1));
-                    const TRgb c = ToLinear(
-                        img.At(static_cast<int>(std::floor(body->From.x() + t * ux - v * uy)),
-                               static_cast<int>(std::floor(body->From.y() + t * uy + v * ux))));
-                    sum.r += c.r / kTaps;
-                    sum.g += c.g / kTaps;
-                    sum.b += c.b / kTaps;
-                }
-                const TLab lab = Corrected(sum, gain);
-                if (Distance(lab, refLab) <= kSideNear) return false;
-            }
-            return true;
-        };
-        int f = first, l = last;
-        while (f < l && (contrast[static_cast<size_t>(f)] > 9 || thin(f)))
-            ++f;
-        while (l > f && (contrast[static_cast<size_t>(l - 1)] > 9 || thin(l - 1)))
-            --l;
-        if (l - f >= 8 && (f > first || l < last)) {
-            // Back over the body's own rounded end, as far as it runs on.
-            while (f > first && contrast[static_cast<size_t>(f - 1)] <= 9)
-                --f;
-            while (l < last && contrast[static_cast<size_t>(l)] <= 9)
-                ++l;
-            // Beyond, a thin run of the body's colour reads as background.
-            constexpr double kAway = 40;
-            for (int i = 0; i < f; ++i)
-                if (contrast[static_cast<size_t>(i)] <= 9 && thin(i))
-                    contrast[static_cast<size_t>(i)] = kAway;
-            for (int i = l; i < static_cast<int>(contrast.size()); ++i)
-                if (contrast[static_cast<size_t>(i)] <= 9 && thin(i))
-                    contrast[static_cast<size_t>(i)] = kAway;
-            first = f;
-            last = l;
-        }
-    }
-    first = BodyEnd(profile, contrast, first, -1, last - first, extra);
-    last = BodyEnd(profile, contrast, last - 1, 1, last - first, extra) + 1;
+    JudgeAgainstBody(profile, gain, refLab);
+    const std::optional<TSpan> span = BodySpan(img, profile, gain, refLab);
+    if (!span) return result;
+    const int first = span->first, last = span->last;
+    const std::vector<TSample>& samples = profile.samples;
+    const std::vector<double>& contrast = profile.contrast;
+    const double step = profile.step;
 
     // The lowest cuts catch a gold band on a tan body, whose metal throws
     // back the light and stands only a few units off the body.
@@ -836,9 +612,9 @@ TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blu
     std::vector<std::vector<Segment>> segmentations;
     std::vector<Candidate> candidates;
     for (double threshold : kThresholds) {
-        std::vector<Segment> segs = Segments(profile, contrast, refLab, first, last, threshold);
+        std::vector<Segment> segs = Segments(samples, contrast, refLab, first, last, threshold);
         for (Segment& s : segs)
-            JudgeCore(profile, contrast, s);
+            JudgeCore(samples, contrast, s);
         const bool seen =
             std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
                 if (other.size() != segs.size()) return false;
@@ -921,10 +697,10 @@ TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blu
         }
     }
     result.BodyFound = true;
-    const QPointF unit = (axis.To - axis.From) / axisLength;
-    result.From = body->From + unit * (first * step);
-    result.To = body->From + unit * (last * step);
-    result.BodyWidth = 2 * body->HalfWidth;
+    const QPointF unit = profile.unit;
+    result.From = profile.from + unit * (first * step);
+    result.To = profile.from + unit * (last * step);
+    result.BodyWidth = 2 * axis.HalfWidth;
     if (candidates.empty()) return result;
 
     // Each reading once, with its best score.
@@ -971,7 +747,7 @@ TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blu
         const double t = (s.begin + s.end) / 2.0 * step;
         const size_t readingIndex = best.reversed ? segs.size() - 1 - i : i;
         result.Bands.push_back(
-            {body->From + unit * t, (s.end - s.begin) * step, best.colors[readingIndex]});
+            {profile.from + unit * t, (s.end - s.begin) * step, best.colors[readingIndex]});
     }
     if (best.reversed) {
         std::swap(result.From, result.To);
