@@ -2,6 +2,7 @@
 
 #include "bands/core/ESeries.h"
 #include "foundation/core/Units.h"
+#include "photo/core/BandCutter.h"
 #include "photo/core/BodyFinder.h"
 #include "photo/core/BodySpan.h"
 #include "photo/core/Light.h"
@@ -18,174 +19,6 @@
 using namespace BandReader;
 
 namespace {
-
-// ------------------------------------------------------------------ bands
-
-struct Segment {
-    int begin = 0, end = 0; // samples [begin, end)
-    TLab lab;
-    TPaintOdds logP{}; // by TBandColor
-};
-
-// Each paint's log likelihood for the band, the paints seen in light
-// `exposure`.
-void Classify(Segment& s, double exposure = 1) {
-    s.logP = PaintOdds(s.lab, exposure);
-}
-
-// A band's colour from its core: the samples that stand out from the body
-// at least 0.6 times as far as its strongest. A cut wider than the band
-// takes in the body's shaded shoulder, and glare or a blurred edge lies
-// nearer the body's colour; both would pull the band towards duller paints.
-void JudgeCore(const std::vector<TSample>& p, const std::vector<double>& contrast, Segment& s) {
-    const int w = s.end - s.begin;
-    const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
-    const double peak = *std::max_element(contrast.begin() + a, contrast.begin() + b);
-    constexpr double kCore = 0.6;
-    TLab sum;
-    int m = 0;
-    for (int k = a; k < b; ++k)
-        if (contrast[static_cast<size_t>(k)] >= kCore * peak) {
-            sum.L += p[static_cast<size_t>(k)].lab.L;
-            sum.a += p[static_cast<size_t>(k)].lab.a;
-            sum.b += p[static_cast<size_t>(k)].lab.b;
-            ++m;
-        }
-    s.lab = {sum.L / m, sum.a / m, sum.b / m};
-    Classify(s);
-}
-
-// How far `x` lies off the way from `y` to the body's colour `body` (where
-// `y` would go as it blurs into the body), by Distance.
-double OffFade(const TLab& x, const TLab& y, const TLab& body) {
-    const double wL = 0.8;
-    const double dL = wL * (body.L - y.L), da = body.a - y.a, db = body.b - y.b;
-    const double xL = wL * (x.L - y.L), xa = x.a - y.a, xb = x.b - y.b;
-    const double len2 = dL * dL + da * da + db * db;
-    const double t = len2 > 0 ? std::clamp((xL * dL + xa * da + xb * db) / len2, 0.0, 1.0) : 0.0;
-    return std::hypot(xL - t * dL, xa - t * da, xb - t * db);
-}
-// Colours this near the way a band blurs into the body are that band's edge.
-constexpr double kFadeOff = 10;
-
-// Whether the contrast over samples [lo, hi) comes up to `level` anywhere.
-bool Reaches(const std::vector<double>& contrast, int lo, int hi, double level) {
-    return lo < hi && *std::max_element(contrast.begin() + lo, contrast.begin() + hi) >= level;
-}
-
-std::vector<Segment> Segments(const std::vector<TSample>& p, const std::vector<double>& contrast,
-                              const TLab& body, int first, int last, double threshold) {
-    const int len = last - first;
-    const int minWidth = std::max(1, static_cast<int>(std::lround(0.025 * len)));
-    const int minGap = std::max(1, static_cast<int>(std::lround(0.012 * len)));
-    std::vector<Segment> runs;
-    int i = first;
-    while (i < last) {
-        if (contrast[static_cast<size_t>(i)] <= threshold) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < last && contrast[static_cast<size_t>(j)] > threshold)
-            ++j;
-        if (!runs.empty() && i - runs.back().end < minGap)
-            runs.back().end = j;
-        else
-            runs.push_back({i, j, {}, {}});
-        i = j;
-    }
-    // Neighbouring bands that blur into one run: cut where the contrast
-    // dips between two peaks or where the colour turns into another.
-    // Only runs well wider than a band are cut, into pieces of a band's
-    // width at least.
-    std::vector<int> widths;
-    for (const Segment& s : runs)
-        if (s.end - s.begin >= minWidth) widths.push_back(s.end - s.begin);
-    std::sort(widths.begin(), widths.end());
-    const int bandWidth = widths.empty() ? minWidth : widths[widths.size() / 2];
-    const int piece = std::max(minWidth, bandWidth * 2 / 3);
-    std::vector<Segment> cut;
-    const int k = std::max(1, minWidth / 2);
-    for (size_t r = 0; r < runs.size();) {
-        const Segment s = runs[r];
-        int best = -1;
-        double bestScore = 0;
-        const bool wide = s.end - s.begin >= 3 * bandWidth / 2 && s.end - s.begin >= 2 * piece;
-        for (int m = s.begin + piece; wide && m <= s.end - piece; ++m) {
-            const double left = *std::max_element(contrast.begin() + s.begin, contrast.begin() + m);
-            const double right = *std::max_element(contrast.begin() + m, contrast.begin() + s.end);
-            const double dip = 1 - contrast[static_cast<size_t>(m)] / std::min(left, right);
-            const TLab& before = p[static_cast<size_t>(std::max(s.begin, m - k - 1))].lab;
-            const TLab& after = p[static_cast<size_t>(std::min(s.end - 1, m + k))].lab;
-            // A band fading into the body beside it, faint and with no rise
-            // of its own beyond, is the band's blurred edge, not another
-            // band; the body itself there is a gap between bands.
-            const bool afterFades = Distance(after, body) < Distance(before, body);
-            const TLab& faded = afterFades ? after : before;
-            const double faint = Distance(faded, body);
-            const size_t mi = static_cast<size_t>(m);
-            const bool fades =
-                faint >= kFadeOff / 2 && faint < 2 * kFadeOff &&
-                OffFade(faded, afterFades ? before : after, body) < kFadeOff &&
-                !(afterFades ? Reaches(contrast, std::min(m + k, s.end), s.end, contrast[mi])
-                             : Reaches(contrast, s.begin, std::max(s.begin, m - k), contrast[mi]));
-            const double turn = fades ? 0 : Distance(before, after) / 60.0;
-            const double score = std::max(dip * 1.2, turn);
-            if (score > 0.8 && score > bestScore) {
-                bestScore = score;
-                best = m;
-            }
-        }
-        if (best < 0) {
-            cut.push_back(s);
-            ++r;
-            continue;
-        }
-        // Cut, and look at both halves again.
-        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1,
-                    Segment{best, s.end, {}, {}});
-        runs[r].end = best;
-    }
-    std::vector<Segment> out;
-    // A faint mark right at an end of the body is the shaded cap or the lead
-    // showing through; a band there stands out clearly.
-    const int endMargin = std::max(2, static_cast<int>(std::lround(0.05 * len)));
-    for (Segment& s : cut) {
-        if (s.end - s.begin < minWidth) continue;
-        if ((s.begin - first < endMargin || last - s.end < endMargin) &&
-            *std::max_element(contrast.begin() + s.begin, contrast.begin() + s.end) < 14)
-            continue;
-        // The middle of the band: its edges blend into the body.
-        const int w = s.end - s.begin;
-        const int a = s.begin + w / 4, b = std::max(a + 1, s.end - w / 4);
-        TLab sum;
-        for (int k = a; k < b; ++k) {
-            sum.L += p[static_cast<size_t>(k)].lab.L;
-            sum.a += p[static_cast<size_t>(k)].lab.a;
-            sum.b += p[static_cast<size_t>(k)].lab.b;
-        }
-        const double m = b - a;
-        s.lab = {sum.L / m, sum.a / m, sum.b / m};
-        // How far the band runs along the body's own hue (1: as vivid as
-        // the body) and how far off it.
-        const double chroma2 = body.a * body.a + body.b * body.b;
-        const double along = (s.lab.a * body.a + s.lab.b * body.b) / std::max(chroma2, 1.0);
-        const double off =
-            std::abs(s.lab.a * body.b - s.lab.b * body.a) / std::sqrt(std::max(chroma2, 1.0));
-        // At an end, the body's own hue, darker and no more vivid, is the
-        // cap turning away from the light, not a band (a gold band there is
-        // more vivid than the body, a black or grey one far less).
-        if ((s.begin - first < endMargin || last - s.end < endMargin) && along >= 0.5 &&
-            along <= 1.1 && off < 6)
-            continue;
-        // The body's own hue, lighter and about as vivid, is the body
-        // catching more light (a glint off a rounded cap), not paint.
-        if (s.lab.L > body.L + 4 && along >= 0.85 && along <= 1.25 && off < 4) continue;
-        Classify(s);
-        out.push_back(s);
-    }
-    return out;
-}
 
 // How far the bands' saturation may be off the paints', and what assuming so
 // costs a reading (as a log weight).
@@ -210,14 +43,14 @@ struct Candidate {
     bool reversed = false;
 };
 
-double Gap(const Segment& a, const Segment& b) {
+double Gap(const TSegment& a, const TSegment& b) {
     return b.begin - a.end;
 }
 
 // Evidence of the reading direction from where the bands sit: the tolerance
 // band stands apart behind a wider gap, and the first band is the nearer to
 // its end.
-double DirectionEvidence(const std::vector<Segment>& s, int first, int last, bool reversed) {
+double DirectionEvidence(const std::vector<TSegment>& s, int first, int last, bool reversed) {
     const size_t n = s.size();
     if (n < 3) return 0;
     if (n == 3) {
@@ -253,7 +86,7 @@ double DirectionEvidence(const std::vector<Segment>& s, int first, int last, boo
 // each other too: two bands that measure clearly apart should not share a
 // name, and two that measure alike should not get different ones. This
 // tells red from brown where the light has moved both towards one paint.
-double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors,
+double Consistency(const std::vector<TSegment>& segs, const std::vector<TBandColor>& colors,
                    double exposure) {
     constexpr double kApartWeight = 0.25, kAlikeWeight = 0.3, kHueWeight = 0.5;
     // Bands of one paint differ less in dimmer light.
@@ -287,9 +120,9 @@ double Consistency(const std::vector<Segment>& segs, const std::vector<TBandColo
 // silver) throw back the light and take no part in the shift; but where
 // they lie in the same shade as the rest they may follow it, so a gold band
 // as dark as its neighbours is not taken for brown.
-double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandColor>& colors,
+double LightnessShift(const std::vector<TSegment>& segs, const std::vector<TBandColor>& colors,
                       double exposure) {
-    // As in Classify and Distance; shifts of 8 units are common.
+    // As in PaintOdds and Distance; shifts of 8 units are common.
     constexpr double kSigma = 13, kWeight = 0.8, kPriorSigma = 8;
     const double w = kWeight * kWeight / (kSigma * kSigma);
     const auto off = [&](size_t i) {
@@ -323,7 +156,7 @@ double LightnessShift(const std::vector<Segment>& segs, const std::vector<TBandC
 constexpr std::array<double, 2> kExposures{1, 0.8};
 constexpr double kExposureCost = 2.25;
 
-void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmentation,
+void Enumerate(const std::vector<TSegment>& segs, int first, int last, int segmentation,
                double missed, std::vector<Candidate>& out) {
     const size_t n = segs.size();
     if (n < 3 || n > 6) return;
@@ -333,15 +166,15 @@ void Enumerate(const std::vector<Segment>& segs, int first, int last, int segmen
     // Where the bands sit says the same of every reading of them.
     const std::array<double, 2> direction{DirectionEvidence(segs, first, last, false),
                                           DirectionEvidence(segs, first, last, true)};
-    std::vector<Segment> dimmed;
+    std::vector<TSegment> dimmed;
     for (size_t step = 0; step < kExposures.size(); ++step) {
         const double exposure = kExposures[step];
         if (exposure != 1) {
             dimmed = segs;
-            for (Segment& s : dimmed)
-                Classify(s, exposure);
+            for (TSegment& s : dimmed)
+                s.logP = PaintOdds(s.lab, exposure);
         }
-        const std::vector<Segment>& seen = exposure != 1 ? dimmed : segs;
+        const std::vector<TSegment>& seen = exposure != 1 ? dimmed : segs;
         // The likelier colours of each band.
         std::vector<std::vector<TBandColor>> options(n);
         for (size_t i = 0; i < n; ++i) {
@@ -602,83 +435,13 @@ TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blu
     const std::optional<TSpan> span = BodySpan(img, profile, gain, refLab);
     if (!span) return result;
     const int first = span->first, last = span->last;
-    const std::vector<TSample>& samples = profile.samples;
-    const std::vector<double>& contrast = profile.contrast;
     const double step = profile.step;
 
-    // The lowest cuts catch a gold band on a tan body, whose metal throws
-    // back the light and stands only a few units off the body.
-    constexpr std::array<double, 8> kThresholds{4, 5, 6.5, 9, 13, 18, 25, 34};
-    std::vector<std::vector<Segment>> segmentations;
+    const std::vector<TCut> cuts = CutIntoBands(profile, refLab, *span);
     std::vector<Candidate> candidates;
-    for (double threshold : kThresholds) {
-        std::vector<Segment> segs = Segments(samples, contrast, refLab, first, last, threshold);
-        for (Segment& s : segs)
-            JudgeCore(samples, contrast, s);
-        const bool seen =
-            std::any_of(segmentations.begin(), segmentations.end(), [&](const auto& other) {
-                if (other.size() != segs.size()) return false;
-                for (size_t i = 0; i < segs.size(); ++i)
-                    if (std::abs(other[i].begin + other[i].end - segs[i].begin - segs[i].end) >
-                        4 + (last - first) / 25)
-                        return false;
-                return true;
-            });
-        if (seen) continue;
-        segmentations.push_back(std::move(segs));
-    }
-    // A faint band (gold on a tan body) stands out only at the low cuts,
-    // where neighbouring bands still blur into one run; vivid bands part only
-    // at the higher ones. A cut that parts a lower cut's run is also tried
-    // with the bands only that lower cut found, clear of its own.
-    const int clearance = std::max(1, (last - first) / 50);
-    for (size_t i = 1, plain = segmentations.size(); i < plain; ++i) {
-        std::vector<Segment> joined = segmentations[i];
-        for (size_t j = 0; j < i; ++j) {
-            const bool parts = std::any_of(
-                segmentations[j].begin(), segmentations[j].end(), [&](const Segment& run) {
-                    return std::count_if(joined.begin(), joined.end(), [&](const Segment& o) {
-                               return o.begin >= run.begin && o.end <= run.end;
-                           }) >= 2;
-                });
-            if (!parts) continue;
-            for (const Segment& s : segmentations[j]) {
-                const bool clear =
-                    std::none_of(joined.begin(), joined.end(), [&](const Segment& o) {
-                        return s.begin < o.end + clearance && o.begin < s.end + clearance;
-                    });
-                if (clear) joined.push_back(s);
-            }
-        }
-        if (joined.size() == segmentations[i].size()) continue;
-        std::sort(joined.begin(), joined.end(),
-                  [](const Segment& x, const Segment& y) { return x.begin < y.begin; });
-        segmentations.push_back(std::move(joined));
-    }
-    // A cut that leaves out a band of full width that another cut found has
-    // missed a band (a pale one at a high threshold); each costs it.
-    std::vector<Segment> all;
-    for (const auto& segs : segmentations)
-        all.insert(all.end(), segs.begin(), segs.end());
-    for (size_t i = 0; i < segmentations.size(); ++i) {
-        const auto& segs = segmentations[i];
-        std::vector<int> widths;
-        for (const Segment& s : segs)
-            widths.push_back(s.end - s.begin);
-        std::sort(widths.begin(), widths.end());
-        const int typical = widths.empty() ? 0 : widths[widths.size() / 2];
-        std::vector<std::pair<int, int>> missing;
-        for (const Segment& other : all) {
-            if (3 * (other.end - other.begin) < 2 * typical) continue;
-            const bool covered = std::any_of(segs.begin(), segs.end(), [&](const Segment& s) {
-                return s.begin < other.end && other.begin < s.end;
-            });
-            const bool counted = std::any_of(missing.begin(), missing.end(), [&](const auto& m) {
-                return m.first < other.end && other.begin < m.second;
-            });
-            if (!covered && !counted) missing.emplace_back(other.begin, other.end);
-        }
-        const double missed = 1.5 * static_cast<double>(missing.size());
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const std::vector<TSegment>& segs = cuts[i].bands;
+        const double missed = cuts[i].missed;
         Enumerate(segs, first, last, static_cast<int>(i), missed, candidates);
         // The light correction brings the body right, not the paints: a
         // close-up or a bright light saturates them, a dim one dulls them.
@@ -686,11 +449,11 @@ TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blu
         // saturated, at a small cost, so that a red and a brown in one photo
         // keep their names when both have moved towards the other paint.
         for (const double chroma : kChromaScales) {
-            std::vector<Segment> scaled = segs;
-            for (Segment& s : scaled) {
+            std::vector<TSegment> scaled = segs;
+            for (TSegment& s : scaled) {
                 s.lab.a *= chroma;
                 s.lab.b *= chroma;
-                Classify(s);
+                s.logP = PaintOdds(s.lab);
             }
             Enumerate(scaled, first, last, static_cast<int>(i), missed + kChromaScaleCost,
                       candidates);
@@ -741,9 +504,9 @@ TBandReadResult ReadAlongAs(const TPictureView& img, const TBody& axis, bool blu
     }
 
     const Candidate& best = unique[order[0]];
-    const std::vector<Segment>& segs = segmentations[static_cast<size_t>(best.segmentation)];
+    const std::vector<TSegment>& segs = cuts[static_cast<size_t>(best.segmentation)].bands;
     for (size_t i = 0; i < segs.size(); ++i) {
-        const Segment& s = segs[i];
+        const TSegment& s = segs[i];
         const double t = (s.begin + s.end) / 2.0 * step;
         const size_t readingIndex = best.reversed ? segs.size() - 1 - i : i;
         result.Bands.push_back(
