@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -119,12 +118,8 @@ TEST_P(FindsBody, AlongTheDrawnAxis) {
     EXPECT_GT(body.Slack, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, FindsBody, ::testing::ValuesIn(kFinds), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Scenes, FindsBody, ::testing::ValuesIn(kFinds),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 // Where nothing stands out clear of the edges, the frame itself is taken,
 // along its longer side, as a guess the profile judges.

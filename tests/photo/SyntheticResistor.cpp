@@ -1,9 +1,11 @@
 #include "SyntheticResistor.h"
 
+#include "bands/core/BandEncode.h"
 #include "bands/core/ESeries.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -247,4 +249,18 @@ TSyntheticScene VariedScene(unsigned number) {
     s.Background = bg == 0 ? qRgb(236, 236, 232) : bg == 1 ? qRgb(200, 214, 226) : qRgb(60, 66, 62);
     s.Seed = number;
     return s;
+}
+
+std::string BandNames(const std::vector<TBandColor>& colors) {
+    std::string out;
+    for (TBandColor c : colors)
+        out += (out.empty() ? "" : " ") + BandColorName(c).toStdString();
+    return out;
+}
+
+std::string CaseName(const char* what) {
+    std::string name;
+    for (const char* c = what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
 }
