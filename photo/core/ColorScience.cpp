@@ -48,10 +48,4 @@ TRgb LabToLinear(const TLab& c) {
             std::max(0.0, 0.0557 * x - 0.2040 * y + 1.0570 * z)};
 }
 
-double HueDifference(const TLab& x, const TLab& y) {
-    const double cx = std::hypot(x.a, x.b), cy = std::hypot(y.a, y.b);
-    const double dC = cx - cy, da = x.a - y.a, db = x.b - y.b;
-    return std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
-}
-
 } // namespace BandReader

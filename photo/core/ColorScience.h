@@ -3,6 +3,7 @@
 // and in CIELAB (sRGB primaries, D65 white), and how far apart two colours
 // look.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -46,6 +47,10 @@ inline double Distance(const TLab& x, const TLab& y) {
 // CIE's metric hue difference): shading moves lightness and glare washes out
 // chroma, but neither turns the hue, which is what tells red from brown and
 // gold from brown.
-double HueDifference(const TLab& x, const TLab& y);
+inline double HueDifference(const TLab& x, const TLab& y) {
+    const double cx = std::hypot(x.a, x.b), cy = std::hypot(y.a, y.b);
+    const double dC = cx - cy, da = x.a - y.a, db = x.b - y.b;
+    return std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
+}
 
 } // namespace BandReader

@@ -5,10 +5,6 @@
 
 namespace BandReader {
 
-TLab Exposed(const TLab& paint, double exposure) {
-    return {exposure * (paint.L + 16) - 16, exposure * paint.a, exposure * paint.b};
-}
-
 // Whatever the exposure, the sum is taken over the paints as they look in
 // full light, so an exposure that fits the band worse also scores worse. A
 // mark further than kFit from every paint (a glint off a cap, a groove's

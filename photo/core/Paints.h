@@ -43,7 +43,9 @@ inline const TLab& PaintOf(TBandColor color) {
 // as the light the body was corrected to: L*+16, a* and b* all scale with the
 // cube root of the light, so a band in shade or in a dim photo keeps its
 // saturation while it darkens.
-TLab Exposed(const TLab& paint, double exposure);
+inline TLab Exposed(const TLab& paint, double exposure) {
+    return {exposure * (paint.L + 16) - 16, exposure * paint.a, exposure * paint.b};
+}
 
 // Log likelihoods by band colour ([0], no colour, unused and very low).
 using TPaintOdds = std::array<double, 13>;
