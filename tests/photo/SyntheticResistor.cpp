@@ -253,8 +253,10 @@ TSyntheticScene VariedScene(unsigned number) {
 
 std::string BandNames(const std::vector<TBandColor>& colors) {
     std::string out;
-    for (TBandColor c : colors)
-        out += (out.empty() ? "" : " ") + BandColorName(c).toStdString();
+    for (TBandColor c : colors) {
+        if (!out.empty()) out += ' ';
+        out += BandColorName(c).toStdString();
+    }
     return out;
 }
 
