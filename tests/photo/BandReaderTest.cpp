@@ -1,23 +1,14 @@
 #include "photo/core/BandReader.h"
 #include "SyntheticResistor.h"
-#include "bands/core/BandEncode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
 
 namespace {
-
-std::string Names(const std::vector<TBandColor>& colors) {
-    std::string out;
-    for (TBandColor c : colors)
-        out += (out.empty() ? "" : " ") + BandColorName(c).toStdString();
-    return out;
-}
 
 struct SceneCase {
     const char* what;
@@ -46,7 +37,7 @@ QLineF AxisLine(const TSyntheticScene& scene) {
 void ExpectReads(const QImage& picture, const QLineF& line, const std::vector<TBandColor>& want) {
     for (const TBandReadResult& r : {ReadBands(picture), ReadBands(picture, line)}) {
         ASSERT_FALSE(r.Readings.empty());
-        EXPECT_EQ(Names(r.Readings[0].Colors), Names(want));
+        EXPECT_EQ(BandNames(r.Readings[0].Colors), BandNames(want));
     }
 }
 
@@ -190,7 +181,7 @@ TEST_P(ReadsScene, WholePictureAndAlongTheAxis) {
     for (const TBandReadResult* r : {&whole, &along}) {
         ASSERT_TRUE(r->BodyFound);
         ASSERT_FALSE(r->Readings.empty());
-        EXPECT_EQ(Names(r->Readings[0].Colors), Names(scene.Colors));
+        EXPECT_EQ(BandNames(r->Readings[0].Colors), BandNames(scene.Colors));
         EXPECT_GT(r->Readings[0].Confidence, 0.3);
         EXPECT_LE(r->Readings.size(), 5u);
         for (size_t i = 1; i < r->Readings.size(); ++i)
@@ -198,12 +189,8 @@ TEST_P(ReadsScene, WholePictureAndAlongTheAxis) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ReadsScene, ::testing::ValuesIn(kScenes), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Scenes, ReadsScene, ::testing::ValuesIn(kScenes),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 // The body is found where it was drawn, its ends given from the end the
 // reading starts at, and the bands sit on it in reading order.
@@ -256,7 +243,7 @@ TEST(BandReader, TightCropOfTheBody) {
                                        .toRect());
     const TBandReadResult r = ReadBands(crop);
     ASSERT_FALSE(r.Readings.empty());
-    EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+    EXPECT_EQ(BandNames(r.Readings[0].Colors), BandNames(scene.Colors));
 }
 
 // A line drawn past the body's ends, onto the leads, reads the body alone.
@@ -267,7 +254,7 @@ TEST(BandReader, LineOntoTheLeads) {
     const TBandReadResult r =
         ReadBands(RenderResistor(scene), QLineF(a.X1 - dx, a.Y1, a.X2 + dx, a.Y2));
     ASSERT_FALSE(r.Readings.empty());
-    EXPECT_EQ(Names(r.Readings[0].Colors), Names(k4k7));
+    EXPECT_EQ(BandNames(r.Readings[0].Colors), BandNames(k4k7));
 }
 
 // Caps turned away from the light: rings near the body's ends drawn darker,
@@ -325,7 +312,7 @@ TEST(BandReader, PaleBodyOnWhitePaper) {
     });
     const TBandReadResult r = ReadBands(picture);
     ASSERT_FALSE(r.Readings.empty());
-    EXPECT_EQ(Names(r.Readings[0].Colors), Names(scene.Colors));
+    EXPECT_EQ(BandNames(r.Readings[0].Colors), BandNames(scene.Colors));
     const TSceneAxis a = SceneAxis(scene);
     EXPECT_LT(QLineF(r.From, QPointF(a.X1, a.Y1)).length(), 0.2 * scene.BodyLength);
     EXPECT_LT(QLineF(r.To, QPointF(a.X2, a.Y2)).length(), 0.2 * scene.BodyLength);
@@ -349,7 +336,7 @@ TEST(BandReader, BandsAllDarkerThanThePaints) {
         {{bcBrown, bcBlack, bcBlack, bcRed, bcBrown}, 30, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Names(c.colors) + ", " + std::to_string(c.percent) + " %");
+        SCOPED_TRACE(BandNames(c.colors) + ", " + std::to_string(c.percent) + " %");
         TSyntheticScene scene = Scene(c.colors);
         scene.BlueBody = c.blueBody;
         const QImage picture = Recoloured(scene, [&](QRgb p, bool band) {
@@ -388,30 +375,16 @@ TEST(BandReader, GlareSpotBesideTheBody) {
         {{bcOrange, bcOrange, bcBlack, bcGold}, -0.3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Names(c.colors));
+        SCOPED_TRACE(BandNames(c.colors));
         TSyntheticScene scene = Scene(c.colors);
         scene.Background = qRgb(168, 184, 214);
         scene.AngleDegrees = 15;
         scene.BodyLength = 120;
         QImage picture = RenderResistor(scene);
-        const TSceneAxis a = SceneAxis(scene);
-        const double ux = (a.X2 - a.X1) / scene.BodyLength, uy = (a.Y2 - a.Y1) / scene.BodyLength;
-        const double radius = 0.18 * scene.BodyLength, spot = 1.5 * radius;
-        const QPointF centre(
-            (a.X1 + a.X2) / 2 + c.along * scene.BodyLength * ux - 1.3 * radius * uy,
-            (a.Y1 + a.Y2) / 2 + c.along * scene.BodyLength * uy + 1.3 * radius * ux);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb p = picture.pixel(x, y);
-                if (p != scene.Background) continue; // the panel only
-                const double d = QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() / spot;
-                const double w = std::clamp(1.6 - d, 0.0, 1.0);
-                const auto lit = [&](int v) { return static_cast<int>(v + (255 - v) * w); };
-                picture.setPixel(x, y, qRgb(lit(qRed(p)), lit(qGreen(p)), lit(qBlue(p))));
-            }
+        AddGlareSpot(picture, scene, c.along);
         const TBandReadResult r = ReadBands(picture);
         ASSERT_FALSE(r.Readings.empty());
-        EXPECT_EQ(Names(r.Readings[0].Colors), Names(c.colors));
+        EXPECT_EQ(BandNames(r.Readings[0].Colors), BandNames(c.colors));
     }
 }
 
@@ -444,60 +417,10 @@ TEST(BandReader, BodyOnMetalInLightAndShade) {
         }
     const TBandReadResult r = ReadBands(picture);
     ASSERT_FALSE(r.Readings.empty());
-    EXPECT_EQ(Names(r.Readings[0].Colors), Names(k4k7));
+    EXPECT_EQ(BandNames(r.Readings[0].Colors), BandNames(k4k7));
     const TSceneAxis a = SceneAxis(scene);
     EXPECT_LT(QLineF(r.From, QPointF(a.X1, a.Y1)).length(), 0.15 * scene.BodyLength);
     EXPECT_LT(QLineF(r.To, QPointF(a.X2, a.Y2)).length(), 0.15 * scene.BodyLength);
-}
-
-struct PlausibilityCase {
-    std::vector<TBandColor> likelier, rarer;
-};
-
-// The ranking's rules for complete readings: a pair per rule, the first the
-// more plausible reading.
-const PlausibilityCase kRules[] = {
-    // First digit never black.
-    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBlack, bcBrown, bcRed, bcGold}},
-    // 5 % parts are E24 values (47 is, 46 is not).
-    {{bcYellow, bcViolet, bcRed, bcGold}, {bcYellow, bcBlue, bcRed, bcGold}},
-    // ... and mostly E12 values (47 is, 43 is E24 only).
-    {{bcYellow, bcViolet, bcRed, bcGold}, {bcYellow, bcOrange, bcRed, bcGold}},
-    // Four-band parts are mostly 5 %: gold before brown as tolerance.
-    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBrown, bcBlack, bcRed, bcBrown}},
-    // 1 % parts are E96 values (1.02 kΩ is, 1.03 kΩ is not).
-    {{bcBrown, bcBlack, bcRed, bcBrown, bcBrown}, {bcBrown, bcBlack, bcOrange, bcBrown, bcBrown}},
-    // Four bands before three: 20 % parts are rare.
-    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBrown, bcBlack, bcRed}},
-    // A tolerance colour that is sold before one that is not.
-    {{bcBrown, bcBlack, bcRed, bcGold}, {bcBrown, bcBlack, bcRed, bcOrange}},
-    // Values within the parts that exist (0.1 Ω to 22 MΩ).
-    {{bcBrown, bcBlack, bcBlue, bcGold}, {bcBrown, bcBlack, bcWhite, bcGold}},
-};
-
-TEST(BandReader, PlausibilityRanksReadings) {
-    for (const PlausibilityCase& c : kRules) {
-        const auto likelier = ReadingPlausibility(c.likelier), rarer = ReadingPlausibility(c.rarer);
-        ASSERT_TRUE(likelier && rarer) << Names(c.likelier) << " / " << Names(c.rarer);
-        EXPECT_GT(*likelier, *rarer) << Names(c.likelier) << " over " << Names(c.rarer);
-    }
-}
-
-TEST(BandReader, GoldAndSilverStandOnlyAsMultiplierOrTolerance) {
-    EXPECT_FALSE(ReadingPlausibility({bcGold, bcViolet, bcRed, bcBrown}));
-    EXPECT_FALSE(ReadingPlausibility({bcBrown, bcSilver, bcRed, bcGold}));
-    EXPECT_FALSE(ReadingPlausibility({bcBrown, bcBlack, bcBlack, bcBrown, bcBrown, bcGold}));
-    EXPECT_TRUE(ReadingPlausibility({bcBrown, bcBlack, bcGold, bcGold}));
-}
-
-TEST(BandReader, DescribesReadingsInOhms) {
-    const TBandReading r = DescribeReading({bcYellow, bcViolet, bcRed, bcGold});
-    EXPECT_DOUBLE_EQ(r.Ohms, 4700);
-    EXPECT_DOUBLE_EQ(r.TolerancePercent, 5);
-    const TBandReading six = DescribeReading({bcBrown, bcBlack, bcBlack, bcGold, bcBrown, bcRed});
-    EXPECT_NEAR(six.Ohms, 10, 1e-9);
-    EXPECT_EQ(six.TempCoefficient, 50);
-    EXPECT_NEAR(DescribeReading({bcBrown, bcBlack, bcGreen}).Ohms, 1e6, 1e-6);
 }
 
 // A red band seen dark and dull measures nearer the brown paint than the

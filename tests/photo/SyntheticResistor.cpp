@@ -1,9 +1,11 @@
 #include "SyntheticResistor.h"
 
+#include "bands/core/BandEncode.h"
 #include "bands/core/ESeries.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -188,6 +190,23 @@ QImage RenderResistor(const TSyntheticScene& s) {
     return img;
 }
 
+void AddGlareSpot(QImage& picture, const TSyntheticScene& scene, double along) {
+    const TSceneAxis a = SceneAxis(scene);
+    const double ux = (a.X2 - a.X1) / scene.BodyLength, uy = (a.Y2 - a.Y1) / scene.BodyLength;
+    const double radius = 0.18 * scene.BodyLength, spot = 1.5 * radius;
+    const double cx = (a.X1 + a.X2) / 2 + along * scene.BodyLength * ux - 1.3 * radius * uy;
+    const double cy = (a.Y1 + a.Y2) / 2 + along * scene.BodyLength * uy + 1.3 * radius * ux;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (p != scene.Background) continue; // the panel only
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / spot;
+            const double w = std::clamp(1.6 - d, 0.0, 1.0);
+            const auto lit = [&](int v) { return static_cast<int>(v + (255 - v) * w); };
+            picture.setPixel(x, y, qRgb(lit(qRed(p)), lit(qGreen(p)), lit(qBlue(p))));
+        }
+}
+
 TSyntheticScene VariedScene(unsigned number) {
     std::mt19937 random(number * 7919u + 13u);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -230,4 +249,20 @@ TSyntheticScene VariedScene(unsigned number) {
     s.Background = bg == 0 ? qRgb(236, 236, 232) : bg == 1 ? qRgb(200, 214, 226) : qRgb(60, 66, 62);
     s.Seed = number;
     return s;
+}
+
+std::string BandNames(const std::vector<TBandColor>& colors) {
+    std::string out;
+    for (TBandColor c : colors) {
+        if (!out.empty()) out += ' ';
+        out += BandColorName(c).toStdString();
+    }
+    return out;
+}
+
+std::string CaseName(const char* what) {
+    std::string name;
+    for (const char* c = what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
 }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <string>
 #include <vector>
 
 struct TSyntheticScene {
@@ -42,6 +43,19 @@ struct TSceneAxis {
 };
 TSceneAxis SceneAxis(const TSyntheticScene& scene);
 
+// A lamp seen through a back-lit panel, drawn over the rendered `scene`: a
+// spot washed out to white on the background, as large as a small body,
+// beside the body `along` its length from its middle (towards its second
+// end), its halo running into the body's side.
+void AddGlareSpot(QImage& picture, const TSyntheticScene& scene, double along);
+
 // A varied scene for the benchmark and the tests, numbered: every band count,
 // both directions, both body colours, sizes, angles and lights.
 TSyntheticScene VariedScene(unsigned number);
+
+// Band colours by name, "Yellow Violet Red Gold", for the tests' messages.
+std::string BandNames(const std::vector<TBandColor>& colors);
+
+// A test's name from a case's description: letters and digits kept, the
+// rest made '_'.
+std::string CaseName(const char* what);
