@@ -184,13 +184,14 @@ bool ReadsStandardInput(const TCommandLine& line) {
 }
 
 TTypedResistance ReadTypedValue(const QString& text) {
+    const TInputError beyond{Quoted(text) + " is beyond the range of a double"};
     const auto typed = ReadResistance(text);
+    if (!typed && ResistanceBeyondDouble(text)) throw beyond;
     if (!typed)
         throw TInputError{Quoted(text) +
                           " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};
     // In ohms, as a double and as the decimal the markings are made from
     // (which keeps 15 digits and may round up past the largest double).
-    const TInputError beyond{Quoted(text) + " is beyond the range of a double"};
     try {
         ToOhms(typed->Number, typed->Unit);
     } catch (const std::runtime_error&) {

@@ -243,6 +243,8 @@ TEST_F(Cli, NamesWhatIsWrong) {
          1,
          "bandwise-cli: '1.7976931348623157e308' is beyond the range of a double"},
         {{"value", "1e308G"}, 1, "bandwise-cli: '1e308G' is beyond the range of a double"},
+        {{"value", "1.8e308"}, 1, "bandwise-cli: '1.8e308' is beyond the range of a double"},
+        {{"total", "1", "1e999k"}, 1, "bandwise-cli: '1e999k' is beyond the range of a double"},
         {{"value", "4k7", "--tolerance", "1e"},
          2,
          "bandwise-cli: no tolerance band means 1e %; they mean 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, "
