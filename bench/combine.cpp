@@ -48,7 +48,7 @@ std::vector<TCombination> PlainSearch(const std::vector<double>& v, const TFindR
     TBestList best(request);
     using N = TNetwork;
     const auto offer = [&](double total, const auto& build) {
-        if (best.Admits(total)) best.Offer(build());
+        if (best.Admits(total, 1)) best.Offer(build());
     };
     const auto S = [](double x) { return N::Single(x); };
     const auto J = [](N::TKind k, N a, N b) { return N::Join(k, std::move(a), std::move(b)); };

@@ -1,0 +1,141 @@
+// The table of every two-part network of a set of values, sorted by total.
+#include "seriesparallel/core/Combine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include <sys/mman.h>
+
+TPartTable::TPartTable(std::vector<double> v) : values(std::move(v)) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    if (values.empty()) throw std::invalid_argument("there are no values to choose from");
+    if (values.size() > kMaxFinderValues)
+        throw std::invalid_argument("too many values (" + std::to_string(values.size()) +
+                                    "); at most " + std::to_string(kMaxFinderValues));
+    if (!kPartOhms.Holds(values.front()) || !kPartOhms.Holds(values.back()))
+        throw std::invalid_argument("every value must lie within the values of parts");
+}
+
+namespace {
+
+// Twelve bits of mantissa: some 4096 buckets per octave, a few pairs each.
+constexpr int kBucketShift = 40;
+
+std::uint64_t BucketKey(double positive) {
+    return std::bit_cast<std::uint64_t>(positive) >> kBucketShift;
+}
+
+constexpr unsigned kMakerShift = 12;
+static_assert(kMaxFinderValues <= (1u << kMakerShift), "a value index must fit its field");
+
+// Storage for the table, left unfilled: its first write is its only one.
+// Tens of megabytes touched page by page cost more in faults than in
+// writing, so the block asks for huge pages.
+void* BigBlock(size_t bytes) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, bytes);
+    if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+} // namespace
+
+std::span<const double> TPartTable::Totals() const {
+    std::call_once(built, [this] { Build(); });
+    return {totals.get(), count};
+}
+
+TPartTable::TPair TPartTable::Pair(size_t i) const {
+    const std::uint32_t maker = makers[i];
+    constexpr std::uint32_t mask = (1u << kMakerShift) - 1;
+    return {totals[i], static_cast<std::uint16_t>(maker & mask),
+            static_cast<std::uint16_t>((maker >> kMakerShift) & mask),
+            (maker >> (2 * kMakerShift)) != 0};
+}
+
+void TPartTable::Build() const {
+    // A counting sort by the totals' leading bits, then each small bucket
+    // sorted: no comparison sort over the whole table.
+    const size_t n = values.size();
+    // Pairs come in the order of the value they lie next to: those whose
+    // larger part is value k in series (between v[k] and 2 v[k]), and those
+    // whose smaller part is value k in parallel (between v[k] / 2 and v[k]).
+    // So the totals arrive nearly sorted and the scatter below stays within
+    // a few cache-resident buckets.
+    const auto each = [&](const auto& visit) {
+        for (size_t k = 0; k < n; ++k) {
+            const double vk = values[k];
+            for (size_t a = 0; a <= k; ++a)
+                visit(values[a] + vk, static_cast<std::uint32_t>(a | k << kMakerShift));
+            for (size_t b = k; b < n; ++b)
+                visit(QuickParallel(vk, values[b]),
+                      static_cast<std::uint32_t>(k | b << kMakerShift | 1u << (2 * kMakerShift)));
+        }
+    };
+    // The smallest total is the smallest value with itself in parallel, the
+    // largest the largest with itself in series.
+    firstKey = BucketKey(QuickParallel(values.front(), values.front()));
+    const std::uint64_t lastKey = BucketKey(values.back() + values.back());
+    buckets.assign(lastKey - firstKey + 2, 0);
+    each([&](double ohms, std::uint32_t) { ++buckets[BucketKey(ohms) - firstKey + 1]; });
+    for (size_t k = 1; k < buckets.size(); ++k)
+        buckets[k] += buckets[k - 1];
+    count = n * (n + 1);
+    totals.reset(static_cast<double*>(BigBlock(count * sizeof(double))));
+    makers.reset(static_cast<std::uint32_t*>(BigBlock(count * sizeof(std::uint32_t))));
+    {
+        std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
+        each([&](double ohms, std::uint32_t maker) {
+            const std::uint32_t at = next[BucketKey(ohms) - firstKey]++;
+            totals[at] = ohms;
+            makers[at] = maker;
+        });
+    }
+    std::vector<std::pair<double, std::uint32_t>> bucket;
+    for (size_t k = 0; k + 1 < buckets.size(); ++k) {
+        const size_t first = buckets[k], last = buckets[k + 1];
+        if (last - first < 2) continue;
+        bucket.clear();
+        for (size_t i = first; i < last; ++i)
+            bucket.emplace_back(totals[i], makers[i]);
+        std::sort(bucket.begin(), bucket.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = first; i < last; ++i) {
+            totals[i] = bucket[i - first].first;
+            makers[i] = bucket[i - first].second;
+        }
+    }
+}
+
+size_t TPartTable::FirstPairFrom(double ohms) const {
+    const std::span<const double> t = Totals();
+    if (!(ohms > t.front())) return 0;
+    if (ohms > t.back()) return t.size();
+    const size_t k = BucketKey(ohms) - firstKey;
+    return static_cast<size_t>(
+        std::lower_bound(t.begin() + buckets[k], t.begin() + buckets[k + 1], ohms) - t.begin());
+}
+
+void TPartTable::Prefetch(double ohms) const {
+    if (!(ohms > totals[0]) || !(ohms <= totals[count - 1])) return;
+    __builtin_prefetch(totals.get() + buckets[BucketKey(ohms) - firstKey]);
+}
+
+TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {
+    return TNetwork::Join(pair.Parallel ? TNetwork::Parallel : TNetwork::Series,
+                          TNetwork::Single(table.Values()[pair.A]),
+                          TNetwork::Single(table.Values()[pair.B]));
+}
+
+TNetwork PairNetwork(const TPartTable& table, size_t pair) {
+    return PairNetwork(table, table.Pair(pair));
+}
