@@ -139,21 +139,14 @@ TWindow RankWindow(double target, double worstError, int worstParts, int parts) 
 
 void TBestList::Offer(const TNetwork& network) {
     TCombination c = MakeCombination(Canonical(network), request);
-    const double target = request.Target;
-    const auto top = static_cast<size_t>(request.Top);
-    if (best.size() == top && !RanksBefore(c, best.back(), target)) return;
-    for (const TCombination& kept : best)
-        if (Compare(kept.Network, c.Network) == 0) return;
-    const auto at = std::upper_bound(
-        best.begin(), best.end(), c,
-        [&](const TCombination& x, const TCombination& y) { return RanksBefore(x, y, target); });
-    best.insert(at, std::move(c));
-    if (best.size() > top) best.pop_back();
-    if (best.size() == top) {
-        const TCombination& worst = best.back();
-        const double error = TieError(worst.Ohms, target);
+    if (!best.Enters(c) || kept.count(c.Network) > 0) return;
+    kept.insert(c.Network);
+    if (const std::optional<TCombination> out = best.Keep(std::move(c))) kept.erase(out->Network);
+    if (best.Full()) {
+        const TCombination& worst = best.Worst();
+        const double error = TieError(worst.Ohms, request.Target);
         worstRank = std::nearbyint(error);
         for (int parts = 1; parts < static_cast<int>(windows.size()); ++parts)
-            windows[parts] = RankWindow(target, error, worst.Parts, parts);
+            windows[parts] = RankWindow(request.Target, error, worst.Parts, parts);
     }
 }

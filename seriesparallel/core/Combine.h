@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -213,10 +215,43 @@ class TCancelCheck {
 std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindRequest& request,
                                            const std::atomic<bool>* cancel = nullptr);
 
+// The best `top` of what is offered, as a heap with the worst on top, so
+// that each one kept costs the logarithm of `top` rather than a shift of the
+// whole list. `Before` orders them, the better first.
+template <class T, class Before> class TKeptBest {
+  public:
+    TKeptBest(size_t top, Before before) : top(top), before(std::move(before)) {}
+    bool Full() const { return items.size() >= top; }
+    const T& Worst() const { return items.front(); }
+    // Whether `item` would be kept: there is room, or it ranks before the worst.
+    bool Enters(const T& item) const { return !Full() || before(item, items.front()); }
+    // Keeps `item` (which Enters), and gives back the one it pushed out.
+    std::optional<T> Keep(T item) {
+        items.push_back(std::move(item));
+        std::push_heap(items.begin(), items.end(), before);
+        if (items.size() <= top) return std::nullopt;
+        std::pop_heap(items.begin(), items.end(), before);
+        T out = std::move(items.back());
+        items.pop_back();
+        return out;
+    }
+    // Best first.
+    std::vector<T> Take() {
+        std::sort_heap(items.begin(), items.end(), before);
+        return std::move(items);
+    }
+
+  private:
+    size_t top;
+    Before before;
+    std::vector<T> items;
+};
+
 // The best results so far: at most `top`, best first, no network twice.
 class TBestList {
   public:
-    TBestList(const TFindRequest& request) : request(request) {}
+    TBestList(const TFindRequest& request)
+        : request(request), best(static_cast<size_t>(request.Top), {request.Target}) {}
     double Target() const { return request.Target; }
     // Whether a network of this (approximate) total and part count may still
     // enter the list.
@@ -228,8 +263,8 @@ class TBestList {
     // the worst one kept, so that it need not be built: near a round target
     // many networks tie.
     template <class D> bool SurelyBeaten(double ohms, int parts, const D& distinct) const {
-        if (best.size() < static_cast<size_t>(request.Top)) return false;
-        const TCombination& worst = best.back();
+        if (!best.Full()) return false;
+        const TCombination& worst = best.Worst();
         const double e = TieError(ohms, request.Target);
         if (NearRankEdge(e)) return false;
         const double rank = std::nearbyint(e);
@@ -239,11 +274,21 @@ class TBestList {
         return d > worst.DistinctValues;
     }
     void Offer(const TNetwork& network);
-    std::vector<TCombination> Take() { return std::move(best); }
+    std::vector<TCombination> Take() { return best.Take(); }
 
   private:
+    struct TOrder {
+        double Target;
+        bool operator()(const TCombination& a, const TCombination& b) const {
+            return RanksBefore(a, b, Target);
+        }
+    };
+    struct TNetworkOrder {
+        bool operator()(const TNetwork& a, const TNetwork& b) const { return Compare(a, b) < 0; }
+    };
     TFindRequest request;
-    std::vector<TCombination> best;
+    TKeptBest<TCombination, TOrder> best;
+    std::set<TNetwork, TNetworkOrder> kept; // the networks in `best`
     double worstRank = 0;
     std::array<TWindow, 5> windows{}; // by part count, 1 to 4
 };

@@ -28,7 +28,8 @@ double LegRatio(double ratio) {
 class TBestDividers {
   public:
     explicit TBestDividers(const TDividerRequest& request)
-        : request(request), legs(LegRatio(request.Ratio)) {}
+        : request(request), legs(LegRatio(request.Ratio)),
+          best(static_cast<size_t>(request.Top), {request.Ratio}) {}
     // Whether a divider of this legs' ratio R2 / R1 and part count may still
     // enter the list.
     bool Admits(double legRatio, int parts) const { return windows[parts].Holds(legRatio); }
@@ -38,8 +39,8 @@ class TBestDividers {
     // be built: many dividers meet a round ratio exactly and differ only
     // further down the ranking.
     bool SurelyBeaten(double legRatio, int parts, int distinct, double total) const {
-        if (best.size() < static_cast<size_t>(request.Top)) return false;
-        const TDivider& worst = best.back();
+        if (!best.Full()) return false;
+        const TDivider& worst = best.Worst();
         const double e = TieError(legRatio, legs);
         if (NearRankEdge(e)) return false;
         const double rank = std::nearbyint(e);
@@ -50,27 +51,28 @@ class TBestDividers {
     }
     void Offer(TNetwork r1, TNetwork r2) {
         TDivider d = MakeDivider(Canonical(std::move(r1)), Canonical(std::move(r2)), request);
-        const auto top = static_cast<size_t>(request.Top);
-        const auto before = [&](const TDivider& x, const TDivider& y) {
-            return DividerRanksBefore(x, y, request.Ratio);
-        };
-        if (best.size() == top && !before(d, best.back())) return;
-        best.insert(std::upper_bound(best.begin(), best.end(), d, before), std::move(d));
-        if (best.size() > top) best.pop_back();
-        if (best.size() == top) {
-            const TDivider& worst = best.back();
+        if (!best.Enters(d)) return;
+        best.Keep(std::move(d));
+        if (best.Full()) {
+            const TDivider& worst = best.Worst();
             const double error = TieError(worst.R2.Ohms / worst.R1.Ohms, legs);
             worstRank = std::nearbyint(error);
             for (int parts = 2; parts < static_cast<int>(windows.size()); ++parts)
                 windows[parts] = RankWindow(legs, error, worst.Parts, parts);
         }
     }
-    std::vector<TDivider> Take() { return std::move(best); }
+    std::vector<TDivider> Take() { return best.Take(); }
 
   private:
+    struct TOrder {
+        double Ratio;
+        bool operator()(const TDivider& a, const TDivider& b) const {
+            return DividerRanksBefore(a, b, Ratio);
+        }
+    };
     TDividerRequest request;
     double legs;
-    std::vector<TDivider> best;
+    TKeptBest<TDivider, TOrder> best;
     double worstRank = 0;
     std::array<TWindow, 5> windows{}; // by part count, 2 to 4
 };

@@ -47,6 +47,34 @@ void* BigBlock(size_t bytes) {
     return block;
 }
 
+// Sorts a bucket by total, merging the ascending runs it is made of. Where
+// the values span many decades, thousands of pairs fall in one bucket (a
+// large part with each much smaller one beside it), but they arrive as a few
+// ascending runs: the larger part's series pairs, its parallel ones, a
+// neighbour's.
+void MergeRuns(std::vector<std::pair<double, std::uint32_t>>& bucket, std::vector<size_t>& runs) {
+    runs.assign(1, 0);
+    for (size_t i = 1; i < bucket.size(); ++i)
+        if (bucket[i].first < bucket[i - 1].first) runs.push_back(i);
+    runs.push_back(bucket.size());
+    const auto byTotal = [](const auto& x, const auto& y) { return x.first < y.first; };
+    while (runs.size() > 2) {
+        size_t kept = 1;
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            if (r + 2 < runs.size()) {
+                std::inplace_merge(bucket.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                                   bucket.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                                   bucket.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
+                                   byTotal);
+                runs[kept++] = runs[r + 2];
+            } else {
+                runs[kept++] = runs[r + 1];
+            }
+        }
+        runs.resize(kept);
+    }
+}
+
 } // namespace
 
 std::span<const double> TPartTable::Totals() const {
@@ -101,14 +129,14 @@ void TPartTable::Build() const {
         });
     }
     std::vector<std::pair<double, std::uint32_t>> bucket;
+    std::vector<size_t> runs;
     for (size_t k = 0; k + 1 < buckets.size(); ++k) {
         const size_t first = buckets[k], last = buckets[k + 1];
-        if (last - first < 2) continue;
+        if (std::is_sorted(totals.get() + first, totals.get() + last)) continue;
         bucket.clear();
         for (size_t i = first; i < last; ++i)
             bucket.emplace_back(totals[i], makers[i]);
-        std::sort(bucket.begin(), bucket.end(),
-                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        MergeRuns(bucket, runs);
         for (size_t i = first; i < last; ++i) {
             totals[i] = bucket[i - first].first;
             makers[i] = bucket[i - first].second;
