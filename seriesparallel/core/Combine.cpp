@@ -105,9 +105,8 @@ TCombination MakeCombination(TNetwork canonical, const TFindRequest& request) {
     TCombination c;
     c.Ohms = canonical.Ohms;
     // Within the tie quantum the total is the target: no error of 1E-14 %.
-    c.ErrorPercent = ErrorRank(c.Ohms, request.Target) == 0
-                         ? 0
-                         : (c.Ohms - request.Target) / request.Target * 100;
+    c.Rank = ErrorRank(c.Ohms, request.Target);
+    c.ErrorPercent = c.Rank == 0 ? 0 : (c.Ohms - request.Target) / request.Target * 100;
     c.Parts = canonical.PartCount();
     c.DistinctValues = canonical.DistinctValues();
     // A network's total rises with every part and scales with all of them.
@@ -119,12 +118,23 @@ TCombination MakeCombination(TNetwork canonical, const TFindRequest& request) {
     return c;
 }
 
-bool RanksBefore(const TCombination& a, const TCombination& b, double target) {
-    const double ea = ErrorRank(a.Ohms, target), eb = ErrorRank(b.Ohms, target);
-    if (ea != eb) return ea < eb;
+namespace {
+
+bool RanksBefore(const TCombination& a, double rankA, const TCombination& b, double rankB) {
+    if (rankA != rankB) return rankA < rankB;
     if (a.Parts != b.Parts) return a.Parts < b.Parts;
     if (a.DistinctValues != b.DistinctValues) return a.DistinctValues < b.DistinctValues;
     return Compare(a.Network, b.Network) < 0;
+}
+
+} // namespace
+
+bool RanksBefore(const TCombination& a, const TCombination& b, double target) {
+    return RanksBefore(a, ErrorRank(a.Ohms, target), b, ErrorRank(b.Ohms, target));
+}
+
+bool RanksBefore(const TCombination& a, const TCombination& b) {
+    return RanksBefore(a, a.Rank, b, b.Rank);
 }
 
 TWindow RankWindow(double target, double worstError, int worstParts, int parts) {
@@ -145,8 +155,8 @@ void TBestList::Offer(const TNetwork& network) {
     if (best.Full()) {
         const TCombination& worst = best.Worst();
         const double error = TieError(worst.Ohms, request.Target);
-        worstRank = std::nearbyint(error);
         for (int parts = 1; parts < static_cast<int>(windows.size()); ++parts)
             windows[parts] = RankWindow(request.Target, error, worst.Parts, parts);
+        closer = RankWindow(request.Target, error, 0, 1);
     }
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -119,6 +120,10 @@ class TPartTable {
     // bit patterns (monotone for positive doubles) agree above a shift.
     mutable std::vector<std::uint32_t> buckets;
     mutable std::uint64_t firstKey = 0;
+    mutable int shift = 0;
+    std::uint64_t Key(double positive) const {
+        return std::bit_cast<std::uint64_t>(positive) >> shift;
+    }
 };
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair);
@@ -132,6 +137,7 @@ struct TCombination {
     int DistinctValues;
     double Low, High; // the total with every part at the edge of its tolerance
     bool CoversTarget;
+    double Rank; // ErrorRank against the target it was made for
 };
 
 struct TFindRequest {
@@ -176,6 +182,8 @@ inline bool NearRankEdge(double tieError) {
 // The ranking: smaller error (as above, to a part in 10^12), then fewer
 // parts, then fewer distinct values, then the networks' own order.
 bool RanksBefore(const TCombination& a, const TCombination& b, double target);
+// The same for two made for one target, by the ranks they carry.
+bool RanksBefore(const TCombination& a, const TCombination& b);
 
 // The values a candidate may take and still enter a full list of results.
 struct TWindow {
@@ -251,13 +259,29 @@ template <class T, class Before> class TKeptBest {
 class TBestList {
   public:
     TBestList(const TFindRequest& request)
-        : request(request), best(static_cast<size_t>(request.Top), {request.Target}) {}
+        : request(request), best(static_cast<size_t>(request.Top), {}) {}
     double Target() const { return request.Target; }
+    bool Full() const { return best.Full(); }
     // Whether a network of this (approximate) total and part count may still
     // enter the list.
     bool Admits(double ohms, int parts) const { return windows[parts].Holds(ohms); }
     // The totals a network of `parts` parts may still have (all until full).
     const TWindow& Window(int parts) const { return windows[parts]; }
+    // Whether the list is full and its worst is a network of four parts and
+    // at most two distinct values: another of four parts that only ties with
+    // it in error must then have no more values, and all those were offered
+    // first. At a target that thousands of millions of networks meet alike
+    // (values crowded on a fine grid) the four-part searches then walk only
+    // the totals of a better error (Closer).
+    bool TiesNeedFewValues() const {
+        return twoValuesOffered && best.Full() && best.Worst().Parts == 4 &&
+               best.Worst().DistinctValues <= 2;
+    }
+    // Said once every network of four parts and two values at most that the
+    // window holds has been offered.
+    void TwoValueNetworksOffered() { twoValuesOffered = true; }
+    // The totals of a better error than the worst kept.
+    const TWindow& Closer() const { return closer; }
     // Whether a network of this quick total, part count and number of
     // distinct values (asked only when it matters) surely ranks no better than
     // the worst one kept, so that it need not be built: near a round target
@@ -268,19 +292,21 @@ class TBestList {
         const double e = TieError(ohms, request.Target);
         if (NearRankEdge(e)) return false;
         const double rank = std::nearbyint(e);
-        if (rank != worstRank) return rank > worstRank;
+        if (rank != worst.Rank) return rank > worst.Rank;
         if (parts != worst.Parts) return parts > worst.Parts;
         const int d = distinct();
-        return d > worst.DistinctValues;
+        if (d != worst.DistinctValues) return d > worst.DistinctValues;
+        // The networks' order puts the larger total first; a quick total is
+        // within a few parts in 10^16 of the network's own.
+        return ohms < worst.Ohms * (1 - 1e-14);
     }
     void Offer(const TNetwork& network);
     std::vector<TCombination> Take() { return best.Take(); }
 
   private:
     struct TOrder {
-        double Target;
         bool operator()(const TCombination& a, const TCombination& b) const {
-            return RanksBefore(a, b, Target);
+            return RanksBefore(a, b);
         }
     };
     struct TNetworkOrder {
@@ -289,6 +315,7 @@ class TBestList {
     TFindRequest request;
     TKeptBest<TCombination, TOrder> best;
     std::set<TNetwork, TNetworkOrder> kept; // the networks in `best`
-    double worstRank = 0;
-    std::array<TWindow, 5> windows{}; // by part count, 1 to 4
+    std::array<TWindow, 5> windows{};       // by part count, 1 to 4
+    TWindow closer;
+    bool twoValuesOffered = false;
 };

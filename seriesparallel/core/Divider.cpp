@@ -29,7 +29,7 @@ class TBestDividers {
   public:
     explicit TBestDividers(const TDividerRequest& request)
         : request(request), legs(LegRatio(request.Ratio)),
-          best(static_cast<size_t>(request.Top), {request.Ratio}) {}
+          best(static_cast<size_t>(request.Top), {}) {}
     // Whether a divider of this legs' ratio R2 / R1 and part count may still
     // enter the list.
     bool Admits(double legRatio, int parts) const { return windows[parts].Holds(legRatio); }
@@ -44,10 +44,10 @@ class TBestDividers {
         const double e = TieError(legRatio, legs);
         if (NearRankEdge(e)) return false;
         const double rank = std::nearbyint(e);
-        if (rank != worstRank) return rank > worstRank;
+        if (rank != worst.Rank) return rank > worst.Rank;
         if (parts != worst.Parts) return parts > worst.Parts;
         if (distinct != worst.DistinctValues) return distinct > worst.DistinctValues;
-        return TotalRank(total) > TotalRank(worst.R1.Ohms + worst.R2.Ohms) + 1e-9;
+        return TotalRank(total) > worst.TotalRank + 1e-9;
     }
     void Offer(TNetwork r1, TNetwork r2) {
         TDivider d = MakeDivider(Canonical(std::move(r1)), Canonical(std::move(r2)), request);
@@ -56,7 +56,6 @@ class TBestDividers {
         if (best.Full()) {
             const TDivider& worst = best.Worst();
             const double error = TieError(worst.R2.Ohms / worst.R1.Ohms, legs);
-            worstRank = std::nearbyint(error);
             for (int parts = 2; parts < static_cast<int>(windows.size()); ++parts)
                 windows[parts] = RankWindow(legs, error, worst.Parts, parts);
         }
@@ -65,15 +64,13 @@ class TBestDividers {
 
   private:
     struct TOrder {
-        double Ratio;
         bool operator()(const TDivider& a, const TDivider& b) const {
-            return DividerRanksBefore(a, b, Ratio);
+            return DividerRanksBefore(a, b);
         }
     };
     TDividerRequest request;
     double legs;
     TKeptBest<TDivider, TOrder> best;
-    double worstRank = 0;
     std::array<TWindow, 5> windows{}; // by part count, 2 to 4
 };
 
@@ -166,9 +163,9 @@ TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request) {
     const double a = r1.Ohms, b = r2.Ohms;
     d.Ratio = b / (a + b);
     // 3.3 V of 5 V is no exact double: within the tie quantum the ratio is met.
-    d.ErrorPercent = ErrorRank(b / a, LegRatio(request.Ratio)) == 0
-                         ? 0
-                         : (d.Ratio - request.Ratio) / request.Ratio * 100;
+    d.Rank = ErrorRank(b / a, LegRatio(request.Ratio));
+    d.TotalRank = TotalRank(a + b);
+    d.ErrorPercent = d.Rank == 0 ? 0 : (d.Ratio - request.Ratio) / request.Ratio * 100;
     d.Vout = request.Vin * d.Ratio;
     d.Current = request.Vin / (a + b);
     const double t = request.TolerancePercent / 100;
@@ -185,17 +182,27 @@ TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request) {
     return d;
 }
 
-bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio) {
-    const double legs = LegRatio(ratio);
-    const double ea = ErrorRank(a.R2.Ohms / a.R1.Ohms, legs),
-                 eb = ErrorRank(b.R2.Ohms / b.R1.Ohms, legs);
-    if (ea != eb) return ea < eb;
+namespace {
+
+bool RanksBefore(const TDivider& a, double rankA, const TDivider& b, double rankB) {
+    if (rankA != rankB) return rankA < rankB;
     if (a.Parts != b.Parts) return a.Parts < b.Parts;
     if (a.DistinctValues != b.DistinctValues) return a.DistinctValues < b.DistinctValues;
-    const double ta = TotalRank(a.R1.Ohms + a.R2.Ohms), tb = TotalRank(b.R1.Ohms + b.R2.Ohms);
-    if (ta != tb) return ta < tb;
+    if (a.TotalRank != b.TotalRank) return a.TotalRank < b.TotalRank;
     if (const int order = Compare(a.R1, b.R1)) return order < 0;
     return Compare(a.R2, b.R2) < 0;
+}
+
+} // namespace
+
+bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio) {
+    const double legs = LegRatio(ratio);
+    return RanksBefore(a, ErrorRank(a.R2.Ohms / a.R1.Ohms, legs), b,
+                       ErrorRank(b.R2.Ohms / b.R1.Ohms, legs));
+}
+
+bool DividerRanksBefore(const TDivider& a, const TDivider& b) {
+    return RanksBefore(a, a.Rank, b, b.Rank);
 }
 
 std::vector<TDivider> FindDividers(const TPartTable& table, const TDividerRequest& request,

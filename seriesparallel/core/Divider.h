@@ -27,6 +27,8 @@ struct TDivider {
     double VoutLow, VoutHigh; // R1 and R2 at opposite edges of their tolerance
     int Parts;
     int DistinctValues;
+    double Rank;      // ErrorRank of R2 / R1 against the request it was made for
+    double TotalRank; // how far R1 + R2 lies from 10 kΩ, in decades
 };
 
 TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request);
@@ -36,6 +38,8 @@ TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request);
 // parts, fewer distinct values, a total R1 + R2 nearer 10 kΩ (in decades),
 // then the legs' own order.
 bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio);
+// The same for two made for one request, by the ranks they carry.
+bool DividerRanksBefore(const TDivider& a, const TDivider& b);
 
 // The best `Top` pairs, best first. Throws std::invalid_argument for a ratio
 // outside (0, 1), PartsPerLeg outside 1..2, Top below 1, a Vin outside

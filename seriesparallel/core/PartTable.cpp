@@ -23,11 +23,12 @@ TPartTable::TPartTable(std::vector<double> v) : values(std::move(v)) {
 
 namespace {
 
-// Twelve bits of mantissa: some 4096 buckets per octave, a few pairs each.
-constexpr int kBucketShift = 40;
+// Twelve bits of mantissa, some 4096 buckets per octave, at the coarsest;
+// finer where the totals crowd into a few octaves.
+constexpr int kCoarsestShift = 40;
 
-std::uint64_t BucketKey(double positive) {
-    return std::bit_cast<std::uint64_t>(positive) >> kBucketShift;
+std::uint64_t Bits(double positive) {
+    return std::bit_cast<std::uint64_t>(positive);
 }
 
 constexpr unsigned kMakerShift = 12;
@@ -111,19 +112,27 @@ void TPartTable::Build() const {
     };
     // The smallest total is the smallest value with itself in parallel, the
     // largest the largest with itself in series.
-    firstKey = BucketKey(QuickParallel(values.front(), values.front()));
-    const std::uint64_t lastKey = BucketKey(values.back() + values.back());
+    count = n * (n + 1);
+    const std::uint64_t low = Bits(QuickParallel(values.front(), values.front()));
+    const std::uint64_t high = Bits(values.back() + values.back());
+    // A bucket for every eight pairs or so over the totals' span, so that
+    // values crowded into a part in a thousand do not pile millions of pairs
+    // into one bucket.
+    shift = kCoarsestShift;
+    while (shift > 0 && ((high - low) >> (shift - 1)) + 2 <= count / 8)
+        --shift;
+    firstKey = low >> shift;
+    const std::uint64_t lastKey = high >> shift;
     buckets.assign(lastKey - firstKey + 2, 0);
-    each([&](double ohms, std::uint32_t) { ++buckets[BucketKey(ohms) - firstKey + 1]; });
+    each([&](double ohms, std::uint32_t) { ++buckets[Key(ohms) - firstKey + 1]; });
     for (size_t k = 1; k < buckets.size(); ++k)
         buckets[k] += buckets[k - 1];
-    count = n * (n + 1);
     totals.reset(static_cast<double*>(BigBlock(count * sizeof(double))));
     makers.reset(static_cast<std::uint32_t*>(BigBlock(count * sizeof(std::uint32_t))));
     {
         std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
         each([&](double ohms, std::uint32_t maker) {
-            const std::uint32_t at = next[BucketKey(ohms) - firstKey]++;
+            const std::uint32_t at = next[Key(ohms) - firstKey]++;
             totals[at] = ohms;
             makers[at] = maker;
         });
@@ -148,14 +157,14 @@ size_t TPartTable::FirstPairFrom(double ohms) const {
     const std::span<const double> t = Totals();
     if (!(ohms > t.front())) return 0;
     if (ohms > t.back()) return t.size();
-    const size_t k = BucketKey(ohms) - firstKey;
+    const size_t k = Key(ohms) - firstKey;
     return static_cast<size_t>(
         std::lower_bound(t.begin() + buckets[k], t.begin() + buckets[k + 1], ohms) - t.begin());
 }
 
 void TPartTable::Prefetch(double ohms) const {
     if (!(ohms > totals[0]) || !(ohms <= totals[count - 1])) return;
-    __builtin_prefetch(totals.get() + buckets[BucketKey(ohms) - firstKey]);
+    __builtin_prefetch(totals.get() + buckets[Key(ohms) - firstKey]);
 }
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair) {

@@ -34,13 +34,16 @@ TEST(Finder, FindsWhatTheExhaustiveSearchFinds) {
     // that ties and duplicate networks are common.
     const std::vector<double> small{1, 2.2, 4.7, 10, 22, 47};
     const std::vector<double> wider = SeriesValues(TFinderSeries::E12, 10, 1000);
+    // Whole numbers: sums coincide everywhere, and many networks of four
+    // parts tie exactly, most of them with three or four values.
+    const std::vector<double> grid{1, 2, 3, 4, 5, 6};
     struct Case {
         const std::vector<double>* values;
         int maxParts;
         int top;
     };
-    const Case cases[] = {{&small, 1, 3},  {&small, 2, 10}, {&small, 3, 10},
-                          {&small, 4, 25}, {&wider, 2, 10}, {&wider, 3, 15}};
+    const Case cases[] = {{&small, 1, 3},  {&small, 2, 10}, {&small, 3, 10}, {&small, 4, 25},
+                          {&wider, 2, 10}, {&wider, 3, 15}, {&grid, 4, 4},   {&grid, 4, 30}};
     const double targets[] = {0.3, 1, 3.3, 5.5, 7.77, 15, 33.3, 100, 123.4, 1000};
     for (const Case& c : cases) {
         const TPartTable table(*c.values);
