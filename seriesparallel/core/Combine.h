@@ -71,6 +71,9 @@ inline double QuickParallel(double a, double b) {
     return a * b / (a + b);
 }
 
+// A search asked to stop unwinds with this; the searches catch it.
+struct TSearchCancelled {};
+
 // A larger set would make the two-part table grow past what is reasonable.
 inline constexpr size_t kMaxFinderValues = 2500;
 
@@ -90,8 +93,9 @@ class TPartTable {
     explicit TPartTable(std::vector<double> values);
     const std::vector<double>& Values() const { return values; }
     // The pairs' totals, ascending. Safe to call from several threads; the
-    // first call builds the table.
-    std::span<const double> Totals() const;
+    // first call builds the table, and stops with TSearchCancelled when
+    // `cancel` is set meanwhile (the next call builds it again).
+    std::span<const double> Totals(const std::atomic<bool>* cancel = nullptr) const;
     size_t PairCount() const { return Totals().size(); }
     TPair Pair(size_t i) const;
     // The first pair whose total is not below `ohms` (PairCount() if none),
@@ -106,7 +110,7 @@ class TPartTable {
     }
 
   private:
-    void Build() const;
+    void Build(const std::atomic<bool>* cancel) const;
     std::vector<double> values;
     mutable std::once_flag built;
     struct TFree {
@@ -197,9 +201,6 @@ struct TWindow {
 // a rank with no more parts, or a better one with more; with the margin of a
 // quick figure.
 TWindow RankWindow(double target, double worstError, int worstParts, int parts);
-
-// A search asked to stop unwinds with this; the searches catch it.
-struct TSearchCancelled {};
 
 // Looks at a cancel flag once every so many steps of a search, so that even a
 // search that lingers in one place stops within a millisecond or so.

@@ -67,7 +67,10 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
                 });
             }
         }
-        if (request.MaxParts >= 3) SearchThree(table, best, check);
+        if (request.MaxParts >= 3) {
+            table.Totals(cancel);
+            SearchThree(table, best, check);
+        }
         if (request.MaxParts >= 4) {
             OfferTwoValueNetworks(table, best, check);
             SearchTwoPairs(table, best, check);

@@ -223,6 +223,7 @@ std::vector<TDivider> FindDividers(const TPartTable& table, const TDividerReques
         const TLegs singles = Singles(table);
         Search(singles, singles, request, best, check);
         if (request.PartsPerLeg == 2) {
+            table.Totals(cancel);
             const TLegs pairs = Pairs(table);
             Search(singles, pairs, request, best, check);
             Search(pairs, singles, request, best, check);

@@ -78,8 +78,8 @@ void MergeRuns(std::vector<std::pair<double, std::uint32_t>>& bucket, std::vecto
 
 } // namespace
 
-std::span<const double> TPartTable::Totals() const {
-    std::call_once(built, [this] { Build(); });
+std::span<const double> TPartTable::Totals(const std::atomic<bool>* cancel) const {
+    std::call_once(built, [this, cancel] { Build(cancel); });
     return {totals.get(), count};
 }
 
@@ -91,7 +91,14 @@ TPartTable::TPair TPartTable::Pair(size_t i) const {
             (maker >> (2 * kMakerShift)) != 0};
 }
 
-void TPartTable::Build() const {
+void TPartTable::Build(const std::atomic<bool>* cancel) const {
+    // A table of millions of pairs takes a while; a cancelled search does not
+    // wait for it.
+    std::uint32_t steps = 0;
+    const auto step = [&] {
+        if (cancel && (++steps & 0xffff) == 0 && cancel->load(std::memory_order_relaxed))
+            throw TSearchCancelled{};
+    };
     // A counting sort by the totals' leading bits, then each small bucket
     // sorted: no comparison sort over the whole table.
     const size_t n = values.size();
@@ -124,7 +131,10 @@ void TPartTable::Build() const {
     firstKey = low >> shift;
     const std::uint64_t lastKey = high >> shift;
     buckets.assign(lastKey - firstKey + 2, 0);
-    each([&](double ohms, std::uint32_t) { ++buckets[Key(ohms) - firstKey + 1]; });
+    each([&](double ohms, std::uint32_t) {
+        step();
+        ++buckets[Key(ohms) - firstKey + 1];
+    });
     for (size_t k = 1; k < buckets.size(); ++k)
         buckets[k] += buckets[k - 1];
     totals.reset(static_cast<double*>(BigBlock(count * sizeof(double))));
@@ -132,6 +142,7 @@ void TPartTable::Build() const {
     {
         std::vector<std::uint32_t> next(buckets.begin(), buckets.end() - 1);
         each([&](double ohms, std::uint32_t maker) {
+            step();
             const std::uint32_t at = next[Key(ohms) - firstKey]++;
             totals[at] = ohms;
             makers[at] = maker;
@@ -140,6 +151,7 @@ void TPartTable::Build() const {
     std::vector<std::pair<double, std::uint32_t>> bucket;
     std::vector<size_t> runs;
     for (size_t k = 0; k + 1 < buckets.size(); ++k) {
+        step();
         const size_t first = buckets[k], last = buckets[k + 1];
         if (std::is_sorted(totals.get() + first, totals.get() + last)) continue;
         bucket.clear();
