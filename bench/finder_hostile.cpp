@@ -82,6 +82,16 @@ void MakeFiles() {
     for (int i = 0; i < 2500; ++i)
         dense += std::to_string(1000 + i) + "m\n";
     Write("dense.txt", dense);
+    // 2500 values a part in 10^7 apart, 1 kΩ to 1.00025 kΩ: their sums
+    // coincide by the hundred, and thousands of millions of four-part
+    // networks tie at every total.
+    std::string crowded;
+    for (int i = 0; i < 2500; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%.4f\n", 1000 + i * 1e-4);
+        crowded += line;
+    }
+    Write("crowded.txt", crowded);
     std::string many;
     for (int i = 0; i < 20000; ++i)
         many += std::to_string(1000 + i) + (i + 1 < 20000 ? "," : "");
@@ -217,6 +227,18 @@ int main(int argc, char** argv) {
         {"stock 2500 dense, 4 parts, 1.0005",
          {"combine", "1.0005", "--stock", "@/dense.txt", "--parts", "4"},
          Answered},
+        {"stock 2500 crowded, 4 parts, 4000.5",
+         {"combine", "4000.5", "--stock", "@/crowded.txt", "--parts", "4"},
+         Answered},
+        {"stock 2500 crowded, 4 parts, 4000.5 top 1000",
+         {"combine", "4000.5", "--stock", "@/crowded.txt", "--parts", "4", "--top", "1000"},
+         Answered},
+        {"stock 2500 crowded, 4 parts, 4000.50005 top 1000",
+         {"combine", "4000.50005", "--stock", "@/crowded.txt", "--parts", "4", "--top", "1000"},
+         Answered},
+        {"stock 2500 crowded, 4 parts, 250.01 top 1000",
+         {"combine", "250.01", "--stock", "@/crowded.txt", "--parts", "4", "--top", "1000"},
+         Answered},
         {"exclude 20000 values",
          {"combine", "1k", "--series", "E192", "--exclude", "<exclude>", "--parts", "3"},
          Answered},
@@ -244,6 +266,14 @@ int main(int argc, char** argv) {
         {"divider 0.66, stock 2500 wide, total 1k..1M",
          {"divider", "--vin", "5", "--vout", "3.3", "--stock", "@/wide.txt", "--parts-per-leg", "2",
           "--total-min", "1k", "--total-max", "1M", "--top", "1000"},
+         Answered},
+        {"divider 1/2 top 1000, stock 2500 crowded",
+         {"divider", "--vin", "2", "--vout", "1", "--stock", "@/crowded.txt", "--parts-per-leg",
+          "2", "--top", "1000"},
+         Answered},
+        {"divider 0.33337 top 1000, stock 2500 crowded",
+         {"divider", "--vin", "3", "--vout", "1.0001", "--stock", "@/crowded.txt",
+          "--parts-per-leg", "2", "--top", "1000"},
          Answered},
         {"divider 1/3, stock 2500 dense",
          {"divider", "--vin", "3", "--vout", "1", "--stock", "@/dense.txt", "--parts-per-leg", "2"},

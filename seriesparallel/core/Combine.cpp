@@ -158,5 +158,6 @@ void TBestList::Offer(const TNetwork& network) {
         for (int parts = 1; parts < static_cast<int>(windows.size()); ++parts)
             windows[parts] = RankWindow(request.Target, error, worst.Parts, parts);
         closer = RankWindow(request.Target, error, 0, 1);
+        Judge();
     }
 }

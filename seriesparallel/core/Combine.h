@@ -270,17 +270,22 @@ class TBestList {
     const TWindow& Window(int parts) const { return windows[parts]; }
     // Whether the list is full and its worst is a network of four parts and
     // at most two distinct values: another of four parts that only ties with
-    // it in error must then have no more values, and all those were offered
-    // first. At a target that thousands of millions of networks meet alike
+    // it in error must then have no more values, and all those have been
+    // offered. At a target that thousands of millions of networks meet alike
     // (values crowded on a fine grid) the four-part searches then walk only
     // the totals of a better error (Closer).
-    bool TiesNeedFewValues() const {
-        return twoValuesOffered && best.Full() && best.Worst().Parts == 4 &&
-               best.Worst().DistinctValues <= 2;
-    }
+    bool TiesNeedFewValues() const { return fewValues; }
     // Said once every network of four parts and two values at most that the
     // window holds has been offered.
-    void TwoValueNetworksOffered() { twoValuesOffered = true; }
+    void TwoValueNetworksOffered() {
+        twoValuesOffered = true;
+        crowded = false;
+        Judge();
+    }
+    // Whether so many networks have tied with the worst kept that offering
+    // those few first (and walking only what is closer) pays; a search that
+    // meets no crowd never spends the time.
+    bool Crowded() const { return crowded; }
     // The totals of a better error than the worst kept.
     const TWindow& Closer() const { return closer; }
     // Whether a network of this quick total, part count and number of
@@ -294,6 +299,7 @@ class TBestList {
         if (NearRankEdge(e)) return false;
         const double rank = std::nearbyint(e);
         if (rank != worst.Rank) return rank > worst.Rank;
+        if (++ties == kCrowd && !twoValuesOffered) crowded = true;
         if (parts != worst.Parts) return parts > worst.Parts;
         const int d = distinct();
         if (d != worst.DistinctValues) return d > worst.DistinctValues;
@@ -317,6 +323,14 @@ class TBestList {
     TKeptBest<TCombination, TOrder> best;
     std::set<TNetwork, TNetworkOrder> kept; // the networks in `best`
     std::array<TWindow, 5> windows{};       // by part count, 1 to 4
+    // Sets fewValues from the worst kept.
+    void Judge() {
+        fewValues = twoValuesOffered && best.Full() && best.Worst().Parts == 4 &&
+                    best.Worst().DistinctValues <= 2;
+    }
+    static constexpr std::uint64_t kCrowd = 1 << 16;
     TWindow closer;
-    bool twoValuesOffered = false;
+    bool twoValuesOffered = false, fewValues = false;
+    mutable bool crowded = false;
+    mutable std::uint64_t ties = 0; // networks found tied with the worst kept
 };

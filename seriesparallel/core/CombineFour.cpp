@@ -5,8 +5,9 @@
 // grid, whose sums coincide by the million), the list fills with networks of
 // four parts and one or two values, and walking every total that ties with
 // its worst would take hours. A four-part network ties with that worst only
-// with as few values: those are offered first, each shape's totals searched
-// value by value, and the stages then walk only the totals of a better error.
+// with as few values: once a crowd shows, those are all offered, each shape's
+// totals searched value by value, and the stages then walk only the totals
+// of a better error.
 #include "seriesparallel/core/SearchSteps.h"
 
 #include <cmath>
@@ -128,6 +129,7 @@ void SearchTwoPairs(const TPartTable& table, TBestList& best, TCancelCheck& chec
         size_t i = kind == N::Series ? 0 : table.FirstPairFrom(best.Window(4).Low);
         for (; i < m; ++i) {
             check.Step();
+            if (best.Crowded()) OfferTwoValueNetworks(table, best, check);
             const double x = p[i];
             const auto f = [&](size_t j) {
                 return kind == N::Series ? x + p[j] : QuickParallel(x, p[j]);
@@ -143,10 +145,9 @@ void SearchTwoPairs(const TPartTable& table, TBestList& best, TCancelCheck& chec
                 best.Offer(N::Join(kind, PairNetwork(table, i), PairNetwork(table, j)));
             };
             const bool few = best.TiesNeedFewValues();
-            const auto closer = [&](double ohms) {
-                return (few ? best.Closer() : best.Window(4)).Holds(ohms);
-            };
-            ScanAround(i, m, boundary, f, closer, check, offer);
+            const TWindow& walk = few ? best.Closer() : best.Window(4);
+            const auto walks = [&](double ohms) { return walk.Holds(ohms); };
+            ScanAround(i, m, boundary, f, walks, check, offer);
             if (few && !best.TiesNeedFewValues()) { // the worst changed under way
                 const auto admits = [&](double ohms) { return best.Admits(ohms, 4); };
                 ScanAround(i, m, boundary, f, admits, check, offer);
@@ -184,6 +185,7 @@ void SearchOneAndThree(const TPartTable& table, TBestList& best, TCancelCheck& c
             const double x = Need(outer, target, va);
             for (size_t b = first; b < last; ++b) {
                 check.Step();
+                if (best.Crowded()) OfferTwoValueNetworks(table, best, check);
                 const double vb = v[b];
                 const auto f = [&](size_t i) {
                     const double three = inner == N::Series ? vb + p[i] : QuickParallel(vb, p[i]);
@@ -212,10 +214,9 @@ void SearchOneAndThree(const TPartTable& table, TBestList& best, TCancelCheck& c
                                        N::Join(inner, N::Single(vb), PairNetwork(table, i))));
                 };
                 const bool few = best.TiesNeedFewValues();
-                const auto closer = [&](double ohms) {
-                    return (few ? best.Closer() : best.Window(4)).Holds(ohms);
-                };
-                ScanAround(0, m, at, f, closer, check, offer);
+                const TWindow& walk = few ? best.Closer() : best.Window(4);
+                const auto walks = [&](double ohms) { return walk.Holds(ohms); };
+                ScanAround(0, m, at, f, walks, check, offer);
                 if (few && !best.TiesNeedFewValues()) { // the worst changed under way
                     const auto admits = [&](double ohms) { return best.Admits(ohms, 4); };
                     ScanAround(0, m, at, f, admits, check, offer);

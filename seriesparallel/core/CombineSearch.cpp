@@ -72,7 +72,6 @@ std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindR
             SearchThree(table, best, check);
         }
         if (request.MaxParts >= 4) {
-            OfferTwoValueNetworks(table, best, check);
             SearchTwoPairs(table, best, check);
             SearchOneAndThree(table, best, check);
         }

@@ -48,33 +48,62 @@ void* BigBlock(size_t bytes) {
     return block;
 }
 
-// Sorts a bucket by total, merging the ascending runs it is made of. Where
-// the values span many decades, thousands of pairs fall in one bucket (a
-// large part with each much smaller one beside it), but they arrive as a few
-// ascending runs: the larger part's series pairs, its parallel ones, a
-// neighbour's.
-void MergeRuns(std::vector<std::pair<double, std::uint32_t>>& bucket, std::vector<size_t>& runs) {
-    runs.assign(1, 0);
-    for (size_t i = 1; i < bucket.size(); ++i)
-        if (bucket[i].first < bucket[i - 1].first) runs.push_back(i);
-    runs.push_back(bucket.size());
-    const auto byTotal = [](const auto& x, const auto& y) { return x.first < y.first; };
-    while (runs.size() > 2) {
-        size_t kept = 1;
-        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
-            if (r + 2 < runs.size()) {
-                std::inplace_merge(bucket.begin() + static_cast<std::ptrdiff_t>(runs[r]),
-                                   bucket.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
-                                   bucket.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
-                                   byTotal);
-                runs[kept++] = runs[r + 2];
-            } else {
-                runs[kept++] = runs[r + 1];
+using TEntry = std::pair<double, std::uint32_t>; // a total and its maker
+
+// Sorts a bucket by total. Most hold a few pairs, sorted in place. Where the
+// values span many decades, thousands of pairs fall in one bucket (a large
+// part with each much smaller one beside it), but they arrive as a few
+// ascending runs, the larger part's series pairs, its parallel ones, a
+// neighbour's: those are merged, run by run, through one buffer.
+class TBucketSort {
+  public:
+    void Sort(double* totals, std::uint32_t* makers, size_t count) {
+        if (count <= 32) return Insert(totals, makers, count);
+        runs.assign(1, 0);
+        for (size_t i = 1; i < count; ++i)
+            if (totals[i] < totals[i - 1]) runs.push_back(i);
+        runs.push_back(count);
+        bucket.resize(count);
+        merged.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            bucket[i] = {totals[i], makers[i]};
+        const auto byTotal = [](const TEntry& x, const TEntry& y) { return x.first < y.first; };
+        while (runs.size() > 2) {
+            size_t kept = 1;
+            for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+                const size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+                std::merge(bucket.begin() + Offset(runs[r]), bucket.begin() + Offset(runs[r + 1]),
+                           bucket.begin() + Offset(runs[r + 1]), bucket.begin() + Offset(end),
+                           merged.begin() + Offset(runs[r]), byTotal);
+                runs[kept++] = end;
             }
+            runs.resize(kept);
+            bucket.swap(merged);
         }
-        runs.resize(kept);
+        for (size_t i = 0; i < count; ++i) {
+            totals[i] = bucket[i].first;
+            makers[i] = bucket[i].second;
+        }
     }
-}
+
+  private:
+    static std::ptrdiff_t Offset(size_t i) { return static_cast<std::ptrdiff_t>(i); }
+    static void Insert(double* totals, std::uint32_t* makers, size_t count) {
+        for (size_t i = 1; i < count; ++i) {
+            const double total = totals[i];
+            const std::uint32_t maker = makers[i];
+            size_t j = i;
+            for (; j > 0 && totals[j - 1] > total; --j) {
+                totals[j] = totals[j - 1];
+                makers[j] = makers[j - 1];
+            }
+            totals[j] = total;
+            makers[j] = maker;
+        }
+    }
+    std::vector<TEntry> bucket, merged;
+    std::vector<size_t> runs;
+};
 
 } // namespace
 
@@ -148,20 +177,11 @@ void TPartTable::Build(const std::atomic<bool>* cancel) const {
             makers[at] = maker;
         });
     }
-    std::vector<std::pair<double, std::uint32_t>> bucket;
-    std::vector<size_t> runs;
+    TBucketSort sort;
     for (size_t k = 0; k + 1 < buckets.size(); ++k) {
         step();
         const size_t first = buckets[k], last = buckets[k + 1];
-        if (std::is_sorted(totals.get() + first, totals.get() + last)) continue;
-        bucket.clear();
-        for (size_t i = first; i < last; ++i)
-            bucket.emplace_back(totals[i], makers[i]);
-        MergeRuns(bucket, runs);
-        for (size_t i = first; i < last; ++i) {
-            totals[i] = bucket[i - first].first;
-            makers[i] = bucket[i - first].second;
-        }
+        sort.Sort(totals.get() + first, makers.get() + first, last - first);
     }
 }
 

@@ -68,9 +68,9 @@ inline double Need(N::TKind kind, double total, double part) {
     return total >= part ? std::numeric_limits<double>::infinity() : part * total / (part - total);
 }
 
-// The four-part stages (CombineFour.cpp); the first offers every network of
-// four parts and two values at most, so that TiesNeedFewValues holds as soon
-// as it can.
+// The four-part stages (CombineFour.cpp), and what they do when a crowd of
+// ties shows: offer every network of four parts and two values at most in
+// the window, so that TiesNeedFewValues may hold.
 void OfferTwoValueNetworks(const TPartTable& table, TBestList& best, TCancelCheck& check);
 void SearchTwoPairs(const TPartTable& table, TBestList& best, TCancelCheck& check);
 void SearchOneAndThree(const TPartTable& table, TBestList& best, TCancelCheck& check);
