@@ -7,6 +7,7 @@
 // dividers of two parts per leg within 100 ms.
 // Usage: bench_combine [ROUNDS]   (Release build, -DBANDWISE_BENCH=ON)
 #include "seriesparallel/core/Combine.h"
+#include "seriesparallel/core/BestList.h"
 #include "seriesparallel/core/Divider.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "seriesparallel/core/Combine.h"
 
+#include "seriesparallel/core/BestList.h"
+
 #include "bands/core/ESeries.h"
 #include "foundation/core/ResistanceText.h"
 #include "seriesparallel/core/Total.h"

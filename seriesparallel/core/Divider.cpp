@@ -1,5 +1,7 @@
 #include "seriesparallel/core/Divider.h"
 
+#include "seriesparallel/core/BestList.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>

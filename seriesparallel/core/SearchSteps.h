@@ -3,7 +3,7 @@
 // totals meets the target, walking outward from there while the list admits
 // them, and the part a network needs beside another to make a total.
 
-#include "seriesparallel/core/Combine.h"
+#include "seriesparallel/core/BestList.h"
 
 #include <algorithm>
 #include <array>
