@@ -7,6 +7,7 @@
 // dividers of two parts per leg within 100 ms.
 // Usage: bench_combine [ROUNDS]   (Release build, -DBANDWISE_BENCH=ON)
 #include "seriesparallel/core/Combine.h"
+#include "seriesparallel/core/BestList.h"
 #include "seriesparallel/core/Divider.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ std::vector<TCombination> PlainSearch(const std::vector<double>& v, const TFindR
     TBestList best(request);
     using N = TNetwork;
     const auto offer = [&](double total, const auto& build) {
-        if (best.Admits(total)) best.Offer(build());
+        if (best.Admits(total, 1)) best.Offer(build());
     };
     const auto S = [](double x) { return N::Single(x); };
     const auto J = [](N::TKind k, N a, N b) { return N::Join(k, std::move(a), std::move(b)); };

@@ -27,13 +27,13 @@ int RunCli(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (command == QLatin1String("photo")) return RunPhoto(line, out);
         return RunName(line, out);
     } catch (const TUsageError& e) {
-        err << kProgram << ": " << e.Message.toStdString() << '\n' << kShortUsage;
+        err << kProgram << ": " << Printable(e.Message).toStdString() << '\n' << kShortUsage;
         return ceUsage;
     } catch (const TInputError& e) {
-        err << kProgram << ": " << e.Message.toStdString() << '\n';
+        err << kProgram << ": " << Printable(e.Message).toStdString() << '\n';
         return ceFailed;
     } catch (const std::exception& e) {
-        err << kProgram << ": " << e.what() << '\n';
+        err << kProgram << ": " << Printable(QString::fromUtf8(e.what())).toStdString() << '\n';
         return ceFailed;
     }
 }

@@ -6,9 +6,8 @@
 #include "foundation/core/NumberText.h"
 #include "seriesparallel/core/Combine.h"
 #include "seriesparallel/core/Divider.h"
+#include "seriesparallel/core/StockFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -21,8 +20,6 @@ namespace BandwiseCli {
 
 namespace {
 
-// A stock list longer than this is not a list of parts at hand.
-constexpr qint64 kMaxStockBytes = 1 << 20;
 constexpr int kMaxTop = 1000;
 
 double ReadOhms(const QString& text) {
@@ -58,21 +55,51 @@ double ReadNumberOption(const TCommandLine& line, const char* option, const QStr
     return *number;
 }
 
-std::vector<double> ReadStockFile(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo::exists(path)) throw TInputError{Quoted(path) + ": no such file"};
-    if (QFileInfo(path).isDir()) throw TInputError{Quoted(path) + ": is a folder, not a file"};
-    if (!file.open(QIODevice::ReadOnly)) throw TInputError{Quoted(path) + ": cannot be read"};
-    if (file.size() > kMaxStockBytes)
-        throw TInputError{Quoted(path) + ": too large for a stock list (over 1 MB)"};
-    const QByteArray bytes = file.read(kMaxStockBytes + 1);
-    if (bytes.size() > kMaxStockBytes)
-        throw TInputError{Quoted(path) + ": too large for a stock list (over 1 MB)"};
-    const TStockList stock = ReadStockList(QString::fromUtf8(bytes));
+// "1 mΩ to 1000 GΩ".
+QString RangeText(const TBounds& bounds) {
+    return FormatTotalText(bounds.Low) + " to " + FormatTotalText(bounds.High);
+}
+
+// The resistance of `text`, which must lie within `bounds`; `name` says
+// what the text is, `what` what the bounds are.
+double ReadOhmsWithin(const QString& text, const TBounds& bounds, const QString& name,
+                      const QString& what) {
+    const double ohms = ReadOhms(text);
+    if (!bounds.Holds(ohms))
+        throw TInputError{name + ' ' + Quoted(text) + " is beyond " + what + " (" +
+                          RangeText(bounds) + ")"};
+    return ohms;
+}
+
+// "1 µV".
+QString VoltsText(double volts) {
+    if (volts < 1e-3) return FormatGeneral(volts * 1e6, 5) + QStringLiteral(" µV");
+    if (volts >= 1e3) return FormatGeneral(volts * 1e-6, 5) + QStringLiteral(" MV");
+    return FormatGeneral(volts, 5) + QStringLiteral(" V");
+}
+
+// The voltage of `option`, within the divider's voltages.
+double ReadVolts(const TCommandLine& line, const char* option) {
+    const double volts = ReadNumberOption(line, option, QStringLiteral("voltage"));
+    if (!kDividerVolts.Holds(volts))
+        throw TInputError{QLatin1String(option) + " must lie between " +
+                          VoltsText(kDividerVolts.Low) + " and " + VoltsText(kDividerVolts.High)};
+    return volts;
+}
+
+std::vector<double> ReadStock(const QString& path) {
+    TStockList stock;
+    try {
+        stock = ReadStockFile(path);
+    } catch (const TStockFileError& e) {
+        throw TInputError{QuotedName(path) + ": " + QString::fromUtf8(e.what())};
+    }
     if (stock.BadLine > 0)
         throw TInputError{path + ':' + IntegerText(stock.BadLine) + ": " + Quoted(stock.BadText) +
-                          " is not a resistance"};
-    if (stock.Values.empty()) throw TInputError{Quoted(path) + ": holds no values"};
+                          (stock.BadIsBeyondParts
+                               ? " is beyond the values of parts (" + RangeText(kPartOhms) + ")"
+                               : QStringLiteral(" is not a resistance"))};
+    if (stock.Values.empty()) throw TInputError{QuotedName(path) + ": holds no values"};
     return stock.Values;
 }
 
@@ -87,14 +114,21 @@ struct TValueSet {
 TValueSet ReadValueSet(const TCommandLine& line) {
     if (line.Has("--series") && line.Has("--stock"))
         throw TUsageError{QStringLiteral("--series and --stock exclude each other")};
-    const double min = line.Has("--min") ? ReadOhms(line.Option("--min")) : 1;
-    const double max = line.Has("--max") ? ReadOhms(line.Option("--max")) : 1e7;
+    const auto limit = [&](const char* option, double fallback) {
+        if (!line.Has(option)) return fallback;
+        const QString text = line.Option(option);
+        // 0 and negative values are no range at all, as said below.
+        if (!(ReadOhms(text) > 0)) return 0.0;
+        return ReadOhmsWithin(text, kPartOhms, QLatin1String(option),
+                              QStringLiteral("the values of parts"));
+    };
+    const double min = limit("--min", 1), max = limit("--max", 1e7);
     if (!(min > 0) || max < min)
         throw TInputError{QStringLiteral("the range --min to --max holds no resistance")};
     TValueSet set;
     if (line.Has("--stock")) {
         set.Name = line.Option("--stock");
-        set.Values = ReadStockFile(set.Name);
+        set.Values = ReadStock(set.Name);
         if (line.Has("--min") || line.Has("--max"))
             std::erase_if(set.Values, [&](double v) { return v < min || v > max; });
         set.TolerancePercent = 5;
@@ -184,8 +218,11 @@ int RunCombine(const TCommandLine& line, std::ostream& out) {
     TFindRequest request;
     request.MaxParts = ReadCount(line, "--parts", 2, 1, 4);
     request.Top = ReadCount(line, "--top", 10, 1, kMaxTop);
-    request.Target = ReadOhms(line.Arguments.front());
-    if (!(request.Target > 0)) throw TInputError{QStringLiteral("the target must be above 0 Ω")};
+    if (!(ReadOhms(line.Arguments.front()) > 0))
+        throw TInputError{QStringLiteral("the target must be above 0 Ω")};
+    request.Target =
+        ReadOhmsWithin(line.Arguments.front(), kTargetOhms, QStringLiteral("the target"),
+                       QStringLiteral("what the finder searches for"));
     const TValueSet set = ReadValueSet(line);
     request.TolerancePercent = set.TolerancePercent;
     const std::vector<TCombination> results = FindCombinations(TPartTable(set.Values), request);
@@ -230,13 +267,12 @@ int RunDivider(const TCommandLine& line, std::ostream& out) {
     TDividerRequest request;
     request.PartsPerLeg = ReadCount(line, "--parts-per-leg", 1, 1, 2);
     request.Top = ReadCount(line, "--top", 10, 1, kMaxTop);
-    request.Vin = ReadNumberOption(line, "--vin", QStringLiteral("voltage"));
-    if (!(request.Vin > 0)) throw TInputError{QStringLiteral("--vin must be above 0 V")};
+    request.Vin = ReadVolts(line, "--vin");
     if (line.Has("--vout")) {
         const double vout = ReadNumberOption(line, "--vout", QStringLiteral("voltage"));
         if (!(vout > 0 && vout < request.Vin))
             throw TInputError{QStringLiteral("--vout must lie between 0 V and --vin")};
-        request.Ratio = vout / request.Vin;
+        request.Ratio = ReadVolts(line, "--vout") / request.Vin;
     } else {
         request.Ratio = ReadNumberOption(line, "--ratio", QStringLiteral("number"));
         if (!(request.Ratio > 0 && request.Ratio < 1))
@@ -252,6 +288,10 @@ int RunDivider(const TCommandLine& line, std::ostream& out) {
     const TValueSet set = ReadValueSet(line);
     request.TolerancePercent = set.TolerancePercent;
     const std::vector<TDivider> results = FindDividers(TPartTable(set.Values), request);
+    // Only a total range leaves nothing; an empty table would read as an answer.
+    if (results.empty())
+        throw TInputError{QStringLiteral(
+            "no divider of these parts has a total within --total-min to --total-max")};
 
     const QChar separator = DecimalSeparator();
     if (line.Json) {

@@ -119,8 +119,64 @@ bool Contains(const std::vector<const char*>& names, const QString& name) {
 
 } // namespace
 
+namespace {
+
+// Characters that act on a terminal or on the order of the text around them
+// rather than show: C0 and C1 controls, DEL, format characters (direction
+// overrides) and the Unicode line and paragraph separators.
+bool Acts(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// At most `longest` characters of the text (all when negative), each that
+// acts written as an escape.
+QString Escaped(const QString& text, qsizetype longest) {
+    QString shown;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++count) {
+        if (longest >= 0 && count == longest) return shown + QStringLiteral("…");
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const auto code = static_cast<unsigned>(c);
+        if (!Acts(c))
+            shown += QStringView(text).mid(i, width);
+        else if (c < 0x100)
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QChar('0'));
+        else if (c < 0x10000)
+            shown += QStringLiteral("\\u%1").arg(code, 4, 16, QChar('0'));
+        else
+            shown += QStringLiteral("\\U%1").arg(code, 8, 16, QChar('0'));
+        i += width;
+    }
+    return shown;
+}
+
+} // namespace
+
+QString Shown(const QString& text) {
+    return Escaped(text, kLongestShown);
+}
+
 QString Quoted(const QString& text) {
-    return '\'' + text + '\'';
+    return '\'' + Shown(text) + '\'';
+}
+
+QString QuotedName(const QString& path) {
+    return '\'' + Printable(path) + '\'';
+}
+
+QString Printable(const QString& text) {
+    return Escaped(text, -1);
 }
 
 QString Suggestion(const QString& typed, const std::vector<std::pair<QString, QString>>& words) {
@@ -185,13 +241,14 @@ bool ReadsStandardInput(const TCommandLine& line) {
 }
 
 TTypedResistance ReadTypedValue(const QString& text) {
+    const TInputError beyond{Quoted(text) + " is beyond the range of a double"};
     const auto typed = ReadResistance(text);
+    if (!typed && ResistanceBeyondDouble(text)) throw beyond;
     if (!typed)
         throw TInputError{Quoted(text) +
                           " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};
     // In ohms, as a double and as the decimal the markings are made from
     // (which keeps 15 digits and may round up past the largest double).
-    const TInputError beyond{Quoted(text) + " is beyond the range of a double"};
     try {
         ToOhms(typed->Number, typed->Unit);
     } catch (const std::runtime_error&) {

@@ -56,7 +56,19 @@ bool ReadsStandardInput(const TCommandLine& line);
 // that it lies beyond the range of a double.
 TTypedResistance ReadTypedValue(const QString& text);
 
+// Input as a message shows it: its control characters written as escapes
+// (\x1b, \u202e), so that no input moves the cursor, clears or retitles the
+// terminal, and at most kLongestShown characters of it, then "…".
+inline constexpr qsizetype kLongestShown = 60;
+QString Shown(const QString& text);
+// The same in quotes: 'abc'.
 QString Quoted(const QString& text);
+// A file's name in quotes, escaped but whole: the system bounds its length,
+// and a name cut short would not find the file.
+QString QuotedName(const QString& path);
+// A whole message with its control characters escaped, as it is printed: a
+// last guard for input that reached it unquoted (a file's name).
+QString Printable(const QString& text);
 
 // " (did you mean X?)" for the nearest word within two edits, or nothing.
 // Each candidate is a spelling and the word it suggests.

@@ -92,11 +92,11 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool json,
             ++failed;
             // One write per message: standard error is unbuffered.
             err << std::string(kProgram) + ": line " + std::to_string(number) + ": " +
-                       e.Message.toStdString() + '\n';
+                       Printable(e.Message).toStdString() + '\n';
             if (json)
                 WriteJson(out, {{"input", input}, {"error", e.Message}});
-            else
-                WriteText(out, input + QStringLiteral("\tError"));
+            else // the line as it came, but with nothing that acts on a terminal
+                WriteText(out, Printable(input) + QStringLiteral("\tError"));
         }
     }
     return failed > 0 ? ceFailed : ceDone;

@@ -223,7 +223,7 @@ TValueRequest ReadValueRequest(const TCommandLine& line, std::vector<int>& bandC
         const auto percent = ReadNumberText(text);
         if (percent) request.Tolerance = ToleranceColor(*percent);
         if (!request.Tolerance)
-            throw TUsageError{"no tolerance band means " + line.Option("--tolerance") +
+            throw TUsageError{"no tolerance band means " + Shown(line.Option("--tolerance")) +
                               " %; they mean " + ToleranceChoices() + " %"};
         request.TolerancePercent = *percent;
         if (bandCounts == std::vector<int>{3} && *percent != 20)
@@ -235,7 +235,7 @@ TValueRequest ReadValueRequest(const TCommandLine& line, std::vector<int>& bandC
         const int ppm = text.trimmed().toInt(&ok);
         if (ok) request.TempCoefficient = TempCoefficientColor(ppm);
         if (!request.TempCoefficient)
-            throw TUsageError{"no temperature coefficient band means " + text +
+            throw TUsageError{"no temperature coefficient band means " + Shown(text) +
                               " ppm/K; they mean " + TempCoefficientChoices() + " ppm/K"};
         if (bandCounts != std::vector<int>{3, 4, 5, 6} && bandCounts != std::vector<int>{6})
             throw TUsageError{QStringLiteral("only 6 bands carry a temperature coefficient")};

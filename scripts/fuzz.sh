@@ -7,8 +7,16 @@
 # build/fuzz/corpus, and any crashing or slow input is written to
 # build/fuzz/artifacts/. Such inputs belong in tests/photo/fixtures/fuzz/,
 # where the loader tests replay them.
-# Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer options...]
+# With --finder it fuzzes the finder's command lines and stock files instead
+# (combine and divider, through bandwise-cli's own reading), from the seeds in
+# cli/fuzz/seeds/, with its corpus in build/fuzz/corpus-finder.
+# Usage: scripts/fuzz.sh [--finder] [SECONDS] [extra libFuzzer options...]
 set -euo pipefail
+target=picture
+if [ "${1:-}" = --finder ]; then
+  target=finder
+  shift
+fi
 seconds=${1:-60}
 shift || true
 cd "$(dirname "$0")/.."
@@ -49,12 +57,20 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
       -DBANDWISE_FUZZ=ON -DBANDWISE_TESTS=OFF -DJPEG_INCLUDE_DIR="$jpeg/include" \
       -DJPEG_LIBRARY_RELEASE="$jpeg/build/libjpeg.a" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target picture_fuzzer
+cmake --build "$build" -j"$(nproc)" --target "${target}_fuzzer"
 
-mkdir -p "$build/corpus" "$build/artifacts"
+mkdir -p "$build/corpus" "$build/corpus-finder" "$build/artifacts"
 # New memory is filled with zeros, so a pixel a reader never writes is caught.
 export ASAN_OPTIONS=malloc_fill_byte=0:max_malloc_fill_size=2147483647:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+if [ "$target" = finder ]; then
+  # A search over the widest set (2500 values, four parts) takes a few
+  # seconds with the sanitizers; the time limit leaves room for it.
+  exec "$build/cli/finder_fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+       -max_len=65536 -dict=cli/fuzz/finder.dict -print_final_stats=1 \
+       -artifact_prefix="$build/artifacts/finder-" "$@" \
+       "$build/corpus-finder" cli/fuzz/seeds
+fi
 exec "$build/photo/picture_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
      -max_len=65536 -dict=photo/fuzz/picture.dict -print_final_stats=1 \
      -artifact_prefix="$build/artifacts/" "$@" \

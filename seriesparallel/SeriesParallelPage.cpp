@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QThreadPool>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -117,10 +118,16 @@ TSeriesParallelPage::TSeriesParallelPage(QWidget* window) : TPanel(window, qRgb(
     chain.insert(chain.end(), {ui.FindButton, ui.ResultList});
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    state.Searches = new QThreadPool(this);
+    state.Searches->setMaxThreadCount(std::numeric_limits<int>::max());
 }
 
 TSeriesParallelPage::~TSeriesParallelPage() {
     if (state.Cancel) state.Cancel->store(true);
+    // A search looks at its flag every thousand steps or so: this is quick,
+    // and no search outlives the window (or keeps the process from ending).
+    state.Searches->waitForDone();
 }
 
 void TSeriesParallelPage::FindButtonClick() {
@@ -141,6 +148,11 @@ void TSeriesParallelPage::FindButtonClick() {
         ui.ResultList->addItem(QStringLiteral("The target is no resistance"));
         return Platform::DefaultBeep();
     }
+    if (!kTargetOhms.Holds(target)) {
+        ui.ResultList->addItem("The target must lie between " + FormatTotalText(kTargetOhms.Low) +
+                               " and " + FormatTotalText(kTargetOhms.High));
+        return Platform::DefaultBeep();
+    }
     const auto series = static_cast<size_t>(ui.SeriesGroup->ItemIndex());
     std::shared_ptr<const TPartTable>& table = state.Tables[series];
     if (!table)
@@ -153,7 +165,7 @@ void TSeriesParallelPage::FindButtonClick() {
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     state.Cancel = cancel;
     QPointer<TSeriesParallelPage> page(this);
-    QThreadPool::globalInstance()->start([page, table, request, cancel, search] {
+    state.Searches->start([page, table, request, cancel, search] {
         std::vector<TCombination> found = FindCombinations(*table, request, cancel.get());
         if (cancel->load()) return;
         // Back on the window's thread, if the page is still there.

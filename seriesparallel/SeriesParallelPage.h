@@ -3,7 +3,8 @@
 // and the total; below them the finder of the parts that make a value. The
 // arithmetic and the texts live in core/; the handlers only move texts and
 // choices between the controls and those functions. Searches of three and
-// four parts run on a worker thread; a new search cancels the one before.
+// four parts run on a worker thread; a new search cancels the one before, and
+// the page's end cancels the last and waits the moment it takes to stop.
 
 #include "foundation/core/Units.h"
 #include "foundation/platform/Controls.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QListWidget;
+class QThreadPool;
 
 class TSeriesParallelPage : public TPanel {
   public:
@@ -53,6 +55,9 @@ class TSeriesParallelPage : public TPanel {
         std::vector<TCombination> Found;
         int Search = 0;
         std::shared_ptr<std::atomic<bool>> Cancel;
+        // The searches' own threads: one is started for each search at once,
+        // never queued behind a cancelled one that is still winding up.
+        QThreadPool* Searches = nullptr;
         std::array<std::shared_ptr<const TPartTable>, kFinderSeries.size()> Tables{};
     };
     void Button8Click();

@@ -96,7 +96,11 @@ QString FormatNumber(double x) {
     return FormatNumber(x, DecimalSeparator());
 }
 
-std::optional<double> ParseNumber(const QString& text, QChar separator) {
+namespace {
+
+// ParseNumber; `beyond` tells a number written right whose value lies beyond
+// a double's range.
+std::optional<double> Parse(const QString& text, QChar separator, bool& beyond) {
     const qsizetype length = text.size();
     qsizetype i = 0;
     auto isDigit = [&](qsizetype k) { return k < length && text[k] >= '0' && text[k] <= '9'; };
@@ -145,12 +149,27 @@ std::optional<double> ParseNumber(const QString& text, QChar separator) {
     if (error == std::errc::result_out_of_range) {
         // Too small to hold is zero (underflow is no failure); too large fails.
         const long magnitude = exponent - fractionDigits + static_cast<long>(digits.size());
-        if (magnitude > 0) return std::nullopt;
+        beyond = magnitude > 0;
+        if (beyond) return std::nullopt;
         value = 0;
     } else if (error != std::errc() || end != number.data() + number.size() || std::isinf(value)) {
+        beyond = error == std::errc() && std::isinf(value);
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<double> ParseNumber(const QString& text, QChar separator) {
+    bool beyond = false;
+    return Parse(text, separator, beyond);
+}
+
+bool NumberBeyondDouble(const QString& text, QChar separator) {
+    bool beyond = false;
+    Parse(text, separator, beyond);
+    return beyond;
 }
 
 std::optional<double> ParseNumber(const QString& text) {

@@ -25,6 +25,9 @@ QString FormatNumber(double x);
 // separator fail. Empty when the text fails or leaves the range of a double.
 std::optional<double> ParseNumber(const QString& text, QChar separator);
 std::optional<double> ParseNumber(const QString& text);
+// Whether ParseNumber fails only because the number, written right, lies
+// beyond the range of a double (1.8e308, 1e999).
+bool NumberBeyondDouble(const QString& text, QChar separator);
 
 // ParseNumber, with a failure thrown as "'text' is not a valid floating point value".
 double ParseNumberOrThrow(const QString& text);

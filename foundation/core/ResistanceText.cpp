@@ -51,14 +51,22 @@ bool HasItsDigits(QStringView text) {
 
 } // namespace
 
-std::optional<double> ReadNumberText(const QString& text) {
+namespace {
+
+// ReadNumberText; `beyond` tells a number written right but beyond a
+// double's range.
+std::optional<double> ReadNumber(const QString& text, bool& beyond) {
     if (!HasItsDigits(text)) return std::nullopt;
     if (const auto value = ParseNumber(text)) return value;
-    if (DecimalSeparator() != QChar('.')) return ParseNumber(text, '.');
+    beyond = NumberBeyondDouble(text, DecimalSeparator());
+    if (DecimalSeparator() != QChar('.')) {
+        if (const auto value = ParseNumber(text, '.')) return value;
+        beyond = beyond || NumberBeyondDouble(text, '.');
+    }
     return std::nullopt;
 }
 
-std::optional<TTypedResistance> ReadResistance(const QString& text) {
+std::optional<TTypedResistance> Read(const QString& text, bool& beyond) {
     QString s = text.trimmed();
     for (const QString& word : {UnitSymbol(ouOhm), QStringLiteral("ohms"), QStringLiteral("ohm")}) {
         if (s.endsWith(word, Qt::CaseInsensitive)) {
@@ -74,7 +82,7 @@ std::optional<TTypedResistance> ReadResistance(const QString& text) {
     if (const auto last = UnitOfLetter(s.back())) {
         unit = *last;
         s.chop(1);
-        number = ReadNumberText(s);
+        number = ReadNumber(s, beyond);
     } else {
         qsizetype letterAt = -1;
         for (qsizetype i = 0; i < s.size() && letterAt < 0; ++i)
@@ -83,17 +91,36 @@ std::optional<TTypedResistance> ReadResistance(const QString& text) {
                 unit = *u;
             }
         if (letterAt < 0) {
-            number = ReadNumberText(s);
+            number = ReadNumber(s, beyond);
         } else {
             // The letter stands for the decimal point: digits on both sides.
             const QStringView before = QStringView(s).left(letterAt);
             const QStringView after = QStringView(s).mid(letterAt + 1);
             if (!AllDigits(before) || !AllDigits(after)) return std::nullopt;
-            number = ParseNumber(before.toString() + '.' + after.toString(), '.');
+            const QString decimal = before.toString() + '.' + after.toString();
+            number = ParseNumber(decimal, '.');
+            beyond = !number && NumberBeyondDouble(decimal, '.');
         }
     }
     if (!number || std::signbit(*number)) return std::nullopt;
     return TTypedResistance{*number, unit};
+}
+
+} // namespace
+
+std::optional<double> ReadNumberText(const QString& text) {
+    bool beyond = false;
+    return ReadNumber(text, beyond);
+}
+
+std::optional<TTypedResistance> ReadResistance(const QString& text) {
+    bool beyond = false;
+    return Read(text, beyond);
+}
+
+bool ResistanceBeyondDouble(const QString& text) {
+    bool beyond = false;
+    return !Read(text, beyond) && beyond;
 }
 
 TDecimal ExactOhms(const TTypedResistance& typed) {

@@ -20,6 +20,9 @@ struct TTypedResistance {
 };
 
 std::optional<TTypedResistance> ReadResistance(const QString& text);
+// Whether ReadResistance fails only because the number, written right, lies
+// beyond the range of a double ("1.8e308", "1e400k").
+bool ResistanceBeyondDouble(const QString& text);
 
 // ParseNumber with the user's decimal separator, or else with a point; a
 // number without digits (".") or with an exponent without them ("1e") fails.

@@ -4,12 +4,15 @@
 // stock list), found exactly: no network left out has a smaller error than
 // the worst one returned.
 
+#include "seriesparallel/core/Bounds.h"
 #include "seriesparallel/core/Network.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -51,13 +54,24 @@ std::vector<double> WithoutValues(std::vector<double> values, std::span<const do
 
 // A stock list: one value per line in any notation the typed-value reader
 // takes, blank lines and `#` comments skipped. On a line that is no value,
-// BadLine (from 1) and its text; otherwise the values, sorted and unique.
+// or a value no part has (outside kPartOhms), BadLine (from 1), its text and
+// which of the two; otherwise the values, sorted and unique.
 struct TStockList {
     std::vector<double> Values;
     int BadLine = 0;
     QString BadText;
+    bool BadIsBeyondParts = false;
 };
 TStockList ReadStockList(const QString& text);
+
+// Two parts in parallel as the search works them out: quickly, in doubles;
+// a network's own total is worked out once it is kept (Canonical).
+inline double QuickParallel(double a, double b) {
+    return a * b / (a + b);
+}
+
+// A search asked to stop unwinds with this; the searches catch it.
+struct TSearchCancelled {};
 
 // A larger set would make the two-part table grow past what is reasonable.
 inline constexpr size_t kMaxFinderValues = 2500;
@@ -74,12 +88,13 @@ class TPartTable {
         bool Parallel;
     };
     // Throws std::invalid_argument when there are no values or more than
-    // kMaxFinderValues, or when one is not a positive finite number.
+    // kMaxFinderValues, or when one lies outside kPartOhms.
     explicit TPartTable(std::vector<double> values);
     const std::vector<double>& Values() const { return values; }
     // The pairs' totals, ascending. Safe to call from several threads; the
-    // first call builds the table.
-    std::span<const double> Totals() const;
+    // first call builds the table, and stops with TSearchCancelled when
+    // `cancel` is set meanwhile (the next call builds it again).
+    std::span<const double> Totals(const std::atomic<bool>* cancel = nullptr) const;
     size_t PairCount() const { return Totals().size(); }
     TPair Pair(size_t i) const;
     // The first pair whose total is not below `ohms` (PairCount() if none),
@@ -94,7 +109,7 @@ class TPartTable {
     }
 
   private:
-    void Build() const;
+    void Build(const std::atomic<bool>* cancel) const;
     std::vector<double> values;
     mutable std::once_flag built;
     struct TFree {
@@ -108,6 +123,10 @@ class TPartTable {
     // bit patterns (monotone for positive doubles) agree above a shift.
     mutable std::vector<std::uint32_t> buckets;
     mutable std::uint64_t firstKey = 0;
+    mutable int shift = 0;
+    std::uint64_t Key(double positive) const {
+        return std::bit_cast<std::uint64_t>(positive) >> shift;
+    }
 };
 
 TNetwork PairNetwork(const TPartTable& table, const TPartTable::TPair& pair);
@@ -121,6 +140,7 @@ struct TCombination {
     int DistinctValues;
     double Low, High; // the total with every part at the edge of its tolerance
     bool CoversTarget;
+    double Rank; // ErrorRank against the target it was made for
 };
 
 struct TFindRequest {
@@ -133,66 +153,43 @@ struct TFindRequest {
 // The result for one canonical network.
 TCombination MakeCombination(TNetwork canonical, const TFindRequest& request);
 
-// Relative errors closer than this are a tie, so that one network written two
-// ways, or two networks of one total, rank by their parts.
+// Totals closer than this, as a fraction of themselves, are a tie, so that
+// one network written two ways, or two networks of one total, rank by their
+// parts.
 inline constexpr double kTieQuantum = 1e-12;
 
-// The relative error of `value` against `target`, in tie quanta, and its
-// rank: equal ranks tie.
+// How far `value` lies from `target`, as the logarithm of their ratio in tie
+// quanta: twice the target and half of it are equally far, and a total a
+// millionth of the target is farther than one a thousandth of it. Finite
+// for any two positive numbers.
 inline double TieError(double value, double target) {
-    return std::abs(value - target) / target / kTieQuantum;
+    const double ratio = value / target;
+    const double distance =
+        ratio > 0 && std::isfinite(ratio) ? std::log(ratio) : std::log(value) - std::log(target);
+    return std::abs(distance) / kTieQuantum;
 }
+// Its rank: equal ranks tie.
 inline double ErrorRank(double value, double target) {
     return std::nearbyint(TieError(value, target));
 }
 // A quick figure may differ from the canonical one in its last bits (a few
 // parts in 10^16), so an error within a hundredth of a quantum from a
 // rounding edge has no sure rank.
+inline double RankEdgeMargin(double tieError) {
+    return 0.01 + tieError * 1e-13;
+}
 inline bool NearRankEdge(double tieError) {
-    return std::abs(tieError - std::floor(tieError) - 0.5) < 0.01 + tieError * 1e-13;
+    return std::abs(tieError - std::floor(tieError) - 0.5) < RankEdgeMargin(tieError);
 }
 
-// The ranking: smaller absolute error (to a part in 10^12 of the target), then
-// fewer parts, then fewer distinct values, then the networks' own order.
+// The ranking: smaller error (as above, to a part in 10^12), then fewer
+// parts, then fewer distinct values, then the networks' own order.
 bool RanksBefore(const TCombination& a, const TCombination& b, double target);
+// The same for two made for one target, by the ranks they carry.
+bool RanksBefore(const TCombination& a, const TCombination& b);
 
 // The best `Top` distinct networks of at most MaxParts parts, best first.
-// Throws std::invalid_argument for a target that is not positive and finite,
-// MaxParts outside 1..4 or Top below 1. Returns empty when `cancel` is set.
+// Throws std::invalid_argument for a target outside kTargetOhms, MaxParts
+// outside 1..4 or Top below 1. Returns empty when `cancel` is set.
 std::vector<TCombination> FindCombinations(const TPartTable& table, const TFindRequest& request,
                                            const std::atomic<bool>* cancel = nullptr);
-
-// The best results so far: at most `top`, best first, no network twice.
-class TBestList {
-  public:
-    TBestList(const TFindRequest& request) : request(request) {}
-    // Whether a network of this (approximate) total may still enter the list.
-    bool Admits(double ohms) const { return std::abs(ohms - request.Target) <= reach; }
-    // How far from the target a total may still lie (infinite until full).
-    double Reach() const { return reach; }
-    // Whether a network of this quick total, part count and number of
-    // distinct values (asked only when it matters) surely ranks no better than
-    // the worst one kept, so that it need not be built: near a round target
-    // many networks tie.
-    template <class D> bool SurelyBeaten(double ohms, int parts, const D& distinct) const {
-        if (best.size() < static_cast<size_t>(request.Top)) return false;
-        const TCombination& worst = best.back();
-        const double e = TieError(ohms, request.Target);
-        if (NearRankEdge(e)) return false;
-        const double rank = std::nearbyint(e), worstRank = ErrorRank(worst.Ohms, request.Target);
-        if (rank != worstRank) return rank > worstRank;
-        if (parts != worst.Parts) return parts > worst.Parts;
-        const int d = distinct();
-        return d > worst.DistinctValues;
-    }
-    void Offer(const TNetwork& network);
-    std::vector<TCombination> Take() { return std::move(best); }
-
-  private:
-    TFindRequest request;
-    std::vector<TCombination> best;
-    // The worst error kept once the list is full, with a slack for the tie
-    // quantum and the last bits in which a quick total may differ from the
-    // canonical one.
-    double reach = std::numeric_limits<double>::infinity();
-};

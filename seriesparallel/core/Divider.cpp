@@ -1,5 +1,7 @@
 #include "seriesparallel/core/Divider.h"
 
+#include "seriesparallel/core/BestList.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,45 +18,62 @@ double TotalRank(double total) {
     return std::abs(std::log10(total / 10e3));
 }
 
+// R2 / R1 for a ratio R2 / (R1 + R2): the dividers are ranked by how far
+// their legs' ratio lies from this, in TieError's logarithmic measure. Unlike
+// the ratio itself it does not crowd against 1: at a ratio of 0.999999 it
+// still tells an R1 of a millionth of R2 from one of two millionths, which
+// the ratio's own error (a part in 10^12 of it) could not.
+double LegRatio(double ratio) {
+    return ratio / (1 - ratio);
+}
+
 class TBestDividers {
   public:
-    explicit TBestDividers(const TDividerRequest& request) : request(request) {}
-    bool Admits(double ratio) const {
-        return bound < 0 ||
-               std::abs(ratio - request.Ratio) <= bound + request.Ratio * 10 * kTieQuantum;
-    }
-    // Whether a divider, known by its quick ratio and total, surely ranks no
-    // better than the worst one kept, so that its networks need not be built:
-    // many dividers meet a round ratio exactly and differ only further down
-    // the ranking.
-    bool SurelyBeaten(double ratio, int parts, int distinct, double total) const {
-        if (best.size() < static_cast<size_t>(request.Top)) return false;
-        const TDivider& worst = best.back();
-        const double e = TieError(ratio, request.Ratio);
+    explicit TBestDividers(const TDividerRequest& request)
+        : request(request), legs(LegRatio(request.Ratio)),
+          best(static_cast<size_t>(request.Top), {}) {}
+    // Whether a divider of this legs' ratio R2 / R1 and part count may still
+    // enter the list.
+    bool Admits(double legRatio, int parts) const { return windows[parts].Holds(legRatio); }
+    bool Closed(int parts) const { return windows[parts].Empty(); }
+    // Whether a divider, known by its quick legs' ratio and total, surely
+    // ranks no better than the worst one kept, so that its networks need not
+    // be built: many dividers meet a round ratio exactly and differ only
+    // further down the ranking.
+    bool SurelyBeaten(double legRatio, int parts, int distinct, double total) const {
+        if (!best.Full()) return false;
+        const TDivider& worst = best.Worst();
+        const double e = TieError(legRatio, legs);
         if (NearRankEdge(e)) return false;
-        const double rank = std::nearbyint(e), worstRank = ErrorRank(worst.Ratio, request.Ratio);
-        if (rank != worstRank) return rank > worstRank;
+        const double rank = std::nearbyint(e);
+        if (rank != worst.Rank) return rank > worst.Rank;
         if (parts != worst.Parts) return parts > worst.Parts;
         if (distinct != worst.DistinctValues) return distinct > worst.DistinctValues;
-        return TotalRank(total) > TotalRank(worst.R1.Ohms + worst.R2.Ohms) + 1e-9;
+        return TotalRank(total) > worst.TotalRank + 1e-9;
     }
     void Offer(TNetwork r1, TNetwork r2) {
         TDivider d = MakeDivider(Canonical(std::move(r1)), Canonical(std::move(r2)), request);
-        const auto top = static_cast<size_t>(request.Top);
-        const auto before = [&](const TDivider& x, const TDivider& y) {
-            return DividerRanksBefore(x, y, request.Ratio);
-        };
-        if (best.size() == top && !before(d, best.back())) return;
-        best.insert(std::upper_bound(best.begin(), best.end(), d, before), std::move(d));
-        if (best.size() > top) best.pop_back();
-        if (best.size() == top) bound = std::abs(best.back().Ratio - request.Ratio);
+        if (!best.Enters(d)) return;
+        best.Keep(std::move(d));
+        if (best.Full()) {
+            const TDivider& worst = best.Worst();
+            const double error = TieError(worst.R2.Ohms / worst.R1.Ohms, legs);
+            for (int parts = 2; parts < static_cast<int>(windows.size()); ++parts)
+                windows[parts] = RankWindow(legs, error, worst.Parts, parts);
+        }
     }
-    std::vector<TDivider> Take() { return std::move(best); }
+    std::vector<TDivider> Take() { return best.Take(); }
 
   private:
+    struct TOrder {
+        bool operator()(const TDivider& a, const TDivider& b) const {
+            return DividerRanksBefore(a, b);
+        }
+    };
     TDividerRequest request;
-    std::vector<TDivider> best;
-    double bound = -1;
+    double legs;
+    TKeptBest<TDivider, TOrder> best;
+    std::array<TWindow, 5> windows{}; // by part count, 2 to 4
 };
 
 // One leg's choices, ascending: the single parts or the pairs of the table.
@@ -98,20 +117,22 @@ int DistinctOf(std::array<int, 2> top, std::array<int, 2> bottom) {
 // rises, the matching R2 and the limits the total range sets only move one
 // way, so each is walked rather than searched.
 void Search(const TLegs& top, const TLegs& bottom, const TDividerRequest& request,
-            TBestDividers& best, const std::atomic<bool>* cancel) {
-    const double r = request.Ratio;
+            TBestDividers& best, TCancelCheck& check) {
+    const double target = LegRatio(request.Ratio);
+    const int parts = top.Parts + bottom.Parts;
     const bool ranged = request.TotalMax > 0;
     const std::span<const double> b = bottom.Ohms;
     const size_t nb = b.size();
     size_t boundary = 0, lo = nb, hi = nb;
-    for (size_t i = 0; i < top.Ohms.size(); ++i) {
-        if ((i & 0xfff) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return;
+    for (size_t i = 0; i < top.Ohms.size() && !best.Closed(parts); ++i) {
+        check.Step();
         const double a = top.Ohms[i];
         if (ranged && a >= request.TotalMax) break;
-        const auto ratio = [&](size_t j) { return b[j] / (a + b[j]); };
-        // The ratio falls as R1 rises: once the largest R2 is too low, stop.
-        if (ratio(nb - 1) < r && !best.Admits(ratio(nb - 1))) break;
-        while (boundary < nb && ratio(boundary) < r)
+        // R2 / R1, rising with R2.
+        const auto legs = [&](size_t j) { return b[j] / a; };
+        // It falls as R1 rises: once the largest R2 is too low, stop.
+        if (legs(nb - 1) < target && !best.Admits(legs(nb - 1), parts)) break;
+        while (boundary < nb && legs(boundary) < target)
             ++boundary;
         if (ranged) {
             while (lo > 0 && b[lo - 1] >= request.TotalMin - a)
@@ -124,14 +145,15 @@ void Search(const TLegs& top, const TLegs& bottom, const TDividerRequest& reques
         if (lo >= hi) continue;
         const size_t start = std::clamp(boundary, lo, hi);
         const auto offer = [&](size_t j) {
-            if (best.SurelyBeaten(ratio(j), top.Parts + bottom.Parts,
-                                  DistinctOf(top.Values(i), bottom.Values(j)), a + b[j]))
+            check.Step();
+            if (best.SurelyBeaten(legs(j), parts, DistinctOf(top.Values(i), bottom.Values(j)),
+                                  a + b[j]))
                 return;
             best.Offer(top.Network(i), bottom.Network(j));
         };
-        for (size_t j = start; j > lo && best.Admits(ratio(j - 1)); --j)
+        for (size_t j = start; j > lo && best.Admits(legs(j - 1), parts); --j)
             offer(j - 1);
-        for (size_t j = start; j < hi && best.Admits(ratio(j)); ++j)
+        for (size_t j = start; j < hi && best.Admits(legs(j), parts); ++j)
             offer(j);
     }
 }
@@ -143,9 +165,9 @@ TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request) {
     const double a = r1.Ohms, b = r2.Ohms;
     d.Ratio = b / (a + b);
     // 3.3 V of 5 V is no exact double: within the tie quantum the ratio is met.
-    d.ErrorPercent = ErrorRank(d.Ratio, request.Ratio) == 0
-                         ? 0
-                         : (d.Ratio - request.Ratio) / request.Ratio * 100;
+    d.Rank = ErrorRank(b / a, LegRatio(request.Ratio));
+    d.TotalRank = TotalRank(a + b);
+    d.ErrorPercent = d.Rank == 0 ? 0 : (d.Ratio - request.Ratio) / request.Ratio * 100;
     d.Vout = request.Vin * d.Ratio;
     d.Current = request.Vin / (a + b);
     const double t = request.TolerancePercent / 100;
@@ -162,23 +184,35 @@ TDivider MakeDivider(TNetwork r1, TNetwork r2, const TDividerRequest& request) {
     return d;
 }
 
-bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio) {
-    const double ea = ErrorRank(a.Ratio, ratio), eb = ErrorRank(b.Ratio, ratio);
-    if (ea != eb) return ea < eb;
+namespace {
+
+bool RanksBefore(const TDivider& a, double rankA, const TDivider& b, double rankB) {
+    if (rankA != rankB) return rankA < rankB;
     if (a.Parts != b.Parts) return a.Parts < b.Parts;
     if (a.DistinctValues != b.DistinctValues) return a.DistinctValues < b.DistinctValues;
-    const double ta = TotalRank(a.R1.Ohms + a.R2.Ohms), tb = TotalRank(b.R1.Ohms + b.R2.Ohms);
-    if (ta != tb) return ta < tb;
+    if (a.TotalRank != b.TotalRank) return a.TotalRank < b.TotalRank;
     if (const int order = Compare(a.R1, b.R1)) return order < 0;
     return Compare(a.R2, b.R2) < 0;
+}
+
+} // namespace
+
+bool DividerRanksBefore(const TDivider& a, const TDivider& b, double ratio) {
+    const double legs = LegRatio(ratio);
+    return RanksBefore(a, ErrorRank(a.R2.Ohms / a.R1.Ohms, legs), b,
+                       ErrorRank(b.R2.Ohms / b.R1.Ohms, legs));
+}
+
+bool DividerRanksBefore(const TDivider& a, const TDivider& b) {
+    return RanksBefore(a, a.Rank, b, b.Rank);
 }
 
 std::vector<TDivider> FindDividers(const TPartTable& table, const TDividerRequest& request,
                                    const std::atomic<bool>* cancel) {
     if (!(request.Ratio > 0 && request.Ratio < 1))
         throw std::invalid_argument("the ratio must lie between 0 and 1");
-    if (!(request.Vin > 0) || !std::isfinite(request.Vin))
-        throw std::invalid_argument("the input voltage must be a positive number");
+    if (!kDividerVolts.Holds(request.Vin))
+        throw std::invalid_argument("the input voltage must lie within the divider's voltages");
     if (request.PartsPerLeg < 1 || request.PartsPerLeg > 2)
         throw std::invalid_argument("each leg has 1 or 2 parts");
     if (request.Top < 1) throw std::invalid_argument("at least one result must be asked for");
@@ -186,14 +220,19 @@ std::vector<TDivider> FindDividers(const TPartTable& table, const TDividerReques
         throw std::invalid_argument("the total range is empty");
 
     TBestDividers best(request);
-    const TLegs singles = Singles(table);
-    Search(singles, singles, request, best, cancel);
-    if (request.PartsPerLeg == 2) {
-        const TLegs pairs = Pairs(table);
-        Search(singles, pairs, request, best, cancel);
-        Search(pairs, singles, request, best, cancel);
-        Search(pairs, pairs, request, best, cancel);
+    TCancelCheck check(cancel);
+    try {
+        const TLegs singles = Singles(table);
+        Search(singles, singles, request, best, check);
+        if (request.PartsPerLeg == 2) {
+            table.Totals(cancel);
+            const TLegs pairs = Pairs(table);
+            Search(singles, pairs, request, best, check);
+            Search(pairs, singles, request, best, check);
+            Search(pairs, pairs, request, best, check);
+        }
+    } catch (const TSearchCancelled&) {
+        return {};
     }
-    if (cancel && cancel->load()) return {};
-    return best.Take();
+    return check.Cancelled() ? std::vector<TDivider>{} : best.Take();
 }

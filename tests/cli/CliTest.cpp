@@ -243,6 +243,8 @@ TEST_F(Cli, NamesWhatIsWrong) {
          1,
          "bandwise-cli: '1.7976931348623157e308' is beyond the range of a double"},
         {{"value", "1e308G"}, 1, "bandwise-cli: '1e308G' is beyond the range of a double"},
+        {{"value", "1.8e308"}, 1, "bandwise-cli: '1.8e308' is beyond the range of a double"},
+        {{"total", "1", "1e999k"}, 1, "bandwise-cli: '1e999k' is beyond the range of a double"},
         {{"value", "4k7", "--tolerance", "1e"},
          2,
          "bandwise-cli: no tolerance band means 1e %; they mean 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, "
@@ -378,6 +380,53 @@ TEST_F(Cli, LongWordsAreRefusedWithoutBeingQuotedOrCompared) {
     // A line of just the longest length is read.
     const Result full = RunArgs({"smd", "-"}, "472" + std::string(1021, ' ') + "\n");
     EXPECT_EQ(full.exit, 0) << full.err;
+}
+
+TEST_F(Cli, MessagesShowInputWithNothingThatActsOnTheTerminalAndCutShort) {
+    // A window title, a screen clear, a colour; a direction override.
+    const std::string acts = "\x1b]0;owned\x07\x1b[2J\x1b[31m";
+    const std::string shown = "\\x1b]0;owned\\x07\\x1b[2J\\x1b[31m";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, err, out = {};
+    };
+    const Case cases[] = {
+        {{"value", "4k7" + acts}, "", "'4k7" + shown + "' is not a resistance"},
+        {{"value", "4k7", "--tolerance", acts}, "", "no tolerance band means " + shown + " %"},
+        {{"bands", "red", "red", "re" + acts}, "", "unknown colour 're" + shown + "'"},
+        {{"smd", "47\u202e1"}, "", "'47\\u202e1' is not a valid code"},
+        {{"smd", "-"},
+         "47" + acts + "\n",
+         "line 1: '47" + shown + "' is not",
+         "47" + shown + "\tError"},
+        {{"combine", "1k", "--series", "E2" + acts}, "", "unknown series 'E2" + shown + "'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args;
+        for (const std::string& a : c.args)
+            args.push_back(a.c_str());
+        const Result r = RunArgs(args, c.input);
+        SCOPED_TRACE(c.err);
+        EXPECT_NE(r.exit, 0);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        for (const std::string& text : {r.err, r.out})
+            EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos) << text;
+        EXPECT_EQ(r.err.find("\u202e"), std::string::npos) << r.err;
+    }
+    // Long input is cut, whatever command quotes it.
+    const std::string digits(100000, '4'), value = digits + "x";
+    const std::vector<const char*> longArgs[] = {
+        {"value", value.c_str()},
+        {"combine", value.c_str()},
+        {"value", "1k", "--tolerance", digits.c_str()},
+    };
+    for (const std::vector<const char*>& args : longArgs) {
+        const Result r = RunArgs(args);
+        EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find(digits.substr(0, 60) + "…"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(digits.substr(0, 61)), std::string::npos);
+    }
 }
 
 TEST_F(Cli, ReadsAndWritesTheUsersDecimalSeparator) {

@@ -12,7 +12,11 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +121,11 @@ TEST_F(Combine, DividersGiveRatioVoutCurrentAndWorstCase) {
 TEST_F(Combine, NamesWhatIsWrong) {
     const QString bad = File("bad.txt", "4k7\n# fine\nten k\n");
     const QString empty = File("empty.txt", "# nothing yet\n");
+    const QString huge = File("huge.txt", "1k\n1e200\n");
+    const QString top = File("top.txt", "1e308\n");
+    const QString beyond = File("beyond.txt", "1k\n1e999\n");
+    const QString parts = " is beyond the values of parts (1 mΩ to 1000 GΩ)";
+    const QString targets = " is beyond what the finder searches for (0.1 mΩ to 10000 GΩ)";
     struct Case {
         std::vector<QString> args;
         int exit;
@@ -186,6 +195,38 @@ TEST_F(Combine, NamesWhatIsWrong) {
         {{"divider", "--vin", "5", "--ratio", "0.5", "--total-min", "20k", "--total-max", "10k"},
          1,
          "bandwise-cli: the range --total-min to --total-max is empty"},
+        // Values no part has, targets beyond what parts make, voltages beyond
+        // circuits', and a range that holds no divider.
+        {{"combine", "2k", "--stock", huge, "--parts", "4"},
+         1,
+         "bandwise-cli: " + huge + ":2: '1e200'" + parts},
+        {{"divider", "--vin", "5", "--ratio", "0.5", "--stock", top, "--parts-per-leg", "2"},
+         1,
+         "bandwise-cli: " + top + ":1: '1e308'" + parts},
+        {{"combine", "1k", "--stock", beyond},
+         1,
+         "bandwise-cli: " + beyond + ":2: '1e999'" + parts},
+        {{"combine", "1k", "--series", "E3", "--min", "1e150", "--max", "1e155", "--parts", "3"},
+         1,
+         "bandwise-cli: --min '1e150'" + parts},
+        {{"combine", "1k", "--max", "2000G"}, 1, "bandwise-cli: --max '2000G'" + parts},
+        {{"divider", "--vin", "5", "--ratio", "0.1", "--min", "0.1m"},
+         1,
+         "bandwise-cli: --min '0.1m'" + parts},
+        {{"combine", "1e-300", "--top", "3"}, 1, "bandwise-cli: the target '1e-300'" + targets},
+        {{"combine", "1e20"}, 1, "bandwise-cli: the target '1e20'" + targets},
+        {{"combine", "1e-200", "--min", "1e-200", "--max", "1e-199"},
+         1,
+         "bandwise-cli: the target '1e-200'" + targets},
+        {{"divider", "--vin", "1e308", "--vout", "1e-300"},
+         1,
+         "bandwise-cli: --vin must lie between 1 µV and 1 MV"},
+        {{"divider", "--vin", "5", "--vout", "1e-9"},
+         1,
+         "bandwise-cli: --vout must lie between 1 µV and 1 MV"},
+        {{"divider", "--vin", "5", "--ratio", "0.5", "--total-min", "1e300"},
+         1,
+         "bandwise-cli: no divider of these parts has a total within --total-min to --total-max"},
     };
     for (const Case& c : cases) {
         const Result r = RunCommand(c.args);
@@ -194,6 +235,33 @@ TEST_F(Combine, NamesWhatIsWrong) {
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message.toStdString());
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(Combine, StockThatIsNoFileIsRefusedAtOnce) {
+    // A pipe with no writer would block a plain open for ever.
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = File("large.txt", "");
+    ASSERT_EQ(truncate(QFile::encodeName(large).constData(), (1 << 20) + 1), 0);
+    const QString device = " is a pipe, a device or a socket, not a file";
+    const std::pair<QString, QString> cases[] = {
+        {fifo, '\'' + fifo + "':" + device},
+        {"/dev/null", "'/dev/null':" + device},
+        {"/dev/zero", "'/dev/zero':" + device},
+        {dir.path(), '\'' + dir.path() + "': is a folder, not a file"},
+        {large, '\'' + large + "': too large for a stock list (over 1 MB)"},
+    };
+    for (const auto& [path, message] : cases) {
+        const Result r = RunCommand({"combine", "1k", "--stock", path});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "bandwise-cli: " + message.toStdString() + "\n");
+    }
+    // A line of a megabyte is quoted short, and escapes show what acts.
+    const QString line =
+        File("line.txt", ("1k\n\x1b[2J" + std::string((1 << 20) - 20, '7') + "\n").c_str());
+    const Result r = RunCommand({"combine", "1k", "--stock", line});
+    EXPECT_EQ(r.err, "bandwise-cli: " + line.toStdString() + ":2: '\\x1b[2J" +
+                         std::string(56, '7') + "…' is not a resistance\n");
 }
 
 TEST_F(Combine, HelpNamesBothCommands) {

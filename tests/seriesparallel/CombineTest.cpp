@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -33,13 +34,16 @@ TEST(Finder, FindsWhatTheExhaustiveSearchFinds) {
     // that ties and duplicate networks are common.
     const std::vector<double> small{1, 2.2, 4.7, 10, 22, 47};
     const std::vector<double> wider = SeriesValues(TFinderSeries::E12, 10, 1000);
+    // Whole numbers: sums coincide everywhere, and many networks of four
+    // parts tie exactly, most of them with three or four values.
+    const std::vector<double> grid{1, 2, 3, 4, 5, 6};
     struct Case {
         const std::vector<double>* values;
         int maxParts;
         int top;
     };
-    const Case cases[] = {{&small, 1, 3},  {&small, 2, 10}, {&small, 3, 10},
-                          {&small, 4, 25}, {&wider, 2, 10}, {&wider, 3, 15}};
+    const Case cases[] = {{&small, 1, 3},  {&small, 2, 10}, {&small, 3, 10}, {&small, 4, 25},
+                          {&wider, 2, 10}, {&wider, 3, 15}, {&grid, 4, 4},   {&grid, 4, 30}};
     const double targets[] = {0.3, 1, 3.3, 5.5, 7.77, 15, 33.3, 100, 123.4, 1000};
     for (const Case& c : cases) {
         const TPartTable table(*c.values);
@@ -96,6 +100,99 @@ TEST(Finder, DividersMatchTheExhaustiveSearch) {
     request.Top = 6;
     EXPECT_EQ(Formulas(FindDividers(TPartTable(octaves), request)),
               Formulas(Exhaustive::Dividers(octaves, request)));
+}
+
+// How far a total lies from a target, worked out apart from the finder: the
+// logarithm of their ratio, in long double.
+long double Distance(double value, double target) {
+    return std::fabs(std::log(static_cast<long double>(value) / target));
+}
+
+// The distances to a target of every network of up to `parts` parts, closest
+// first.
+std::vector<long double> Distances(const std::vector<TNetwork>& all, int parts, double target) {
+    std::vector<long double> distances;
+    for (const TNetwork& n : all)
+        if (n.PartCount() <= parts) distances.push_back(Distance(n.Ohms, target));
+    std::sort(distances.begin(), distances.end());
+    return distances;
+}
+
+TEST(Finder, ExactAtTheEdgesOfWhatPartsAndTargetsMayBe) {
+    // Parts at both ends of their range, and targets from far beyond what they
+    // make, where totals differ by a tiny part of the target, to just within.
+    struct Set {
+        std::vector<double> values;
+        std::vector<double> targets;
+    };
+    const Set sets[] = {
+        {{1e-3, 1.5e-3, 2.2e-3, 4.7e-3}, {kTargetOhms.High, 1, kTargetOhms.Low, 3.3e-3}},
+        {{1e11, 2.2e11, 4.7e11, 1e12}, {1e3, kTargetOhms.Low, kTargetOhms.High}},
+        {{1e-3, 1, 1e6, 1e12}, {5e5, kTargetOhms.High, kTargetOhms.Low, 3.3}},
+    };
+    for (const Set& set : sets) {
+        const TPartTable table(set.values);
+        const Exhaustive::TAllNetworks all(set.values, 4);
+        const std::vector<TNetwork> networks = Exhaustive::UpTo(set.values, 4);
+        for (const double target : set.targets) {
+            for (const int parts : {2, 4}) {
+                const TFindRequest request{target, parts, 8, 5};
+                SCOPED_TRACE(testing::Message() << "target " << target << ", " << parts
+                                                << " parts, from " << set.values.front());
+                const std::vector<TCombination> fast = FindCombinations(table, request);
+                EXPECT_EQ(Formulas(fast), Formulas(all.Best(request)));
+                // The closest first, and none left out closer than the last.
+                const std::vector<long double> closest = Distances(networks, parts, target);
+                ASSERT_EQ(fast.size(), 8u);
+                const long double tie = 2e-12L;
+                EXPECT_LE(Distance(fast.front().Ohms, target), closest[0] + tie);
+                EXPECT_LE(Distance(fast.back().Ohms, target), closest[7] + tie);
+            }
+        }
+    }
+}
+
+TEST(Finder, DividersExactNearTheEndsOfTheRatio) {
+    // Legs from milliohms to teraohms: R2 / R1 from 10^-15 to 10^15.
+    const std::vector<double> values{1e-3, 4.7e-3, 1, 2.2, 1e3, 4.7e3, 1e6, 1e9, 2.2e9, 1e12};
+    const TPartTable table(values);
+    for (const double ratio : {1 - 3.3e-12, 1 - 1.7e-7, 0.5, 0.66, 2.9e-9, 4e-14}) {
+        TDividerRequest request;
+        request.Ratio = ratio;
+        request.PartsPerLeg = 2;
+        request.Top = 6;
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const std::vector<TDivider> fast = FindDividers(table, request);
+        EXPECT_EQ(Formulas(fast), Formulas(Exhaustive::Dividers(values, request)));
+        // None closer than the first: R2 / R1 against the legs' ratio that
+        // makes the ratio exactly.
+        const long double legs = static_cast<long double>(ratio) / (1 - ratio);
+        long double closest = INFINITY;
+        const std::vector<TNetwork> nets = Exhaustive::UpTo(values, 2);
+        for (const TNetwork& r1 : nets)
+            for (const TNetwork& r2 : nets)
+                closest = std::min(closest, std::fabs(std::log(r2.Ohms / r1.Ohms / legs)));
+        ASSERT_FALSE(fast.empty());
+        EXPECT_LE(std::fabs(std::log(fast[0].R2.Ohms / fast[0].R1.Ohms / legs)), closest + 2e-12L);
+    }
+}
+
+TEST(Finder, RefusesValuesNoPartHasAndTargetsBeyondThem) {
+    EXPECT_THROW(TPartTable({1e-4, 1}), std::invalid_argument);
+    EXPECT_THROW(TPartTable({1, 1.1e12}), std::invalid_argument);
+    EXPECT_THROW(TPartTable({1, double(INFINITY)}), std::invalid_argument);
+    EXPECT_THROW(TPartTable({1, double(NAN)}), std::invalid_argument);
+    const TPartTable table({kPartOhms.Low, kPartOhms.High});
+    for (const double target :
+         {kTargetOhms.Low / 2, kTargetOhms.High * 2, 1e-300, 1e20, double(NAN)})
+        EXPECT_THROW(FindCombinations(table, {target, 4, 3, 5}), std::invalid_argument) << target;
+    EXPECT_EQ(FindCombinations(table, {kTargetOhms.High, 4, 1, 5})[0].Ohms, 4e12);
+    EXPECT_EQ(FindCombinations(table, {kTargetOhms.Low, 4, 1, 5})[0].Ohms, 2.5e-4);
+    TDividerRequest divider;
+    for (const double vin : {kDividerVolts.High * 2, 1e308, kDividerVolts.Low / 2}) {
+        divider.Vin = vin;
+        EXPECT_THROW(FindDividers(table, divider), std::invalid_argument) << vin;
+    }
 }
 
 TEST(Finder, SeriesValuesAreTheStandardTablesOverTheRange) {
@@ -210,17 +307,26 @@ TEST(Finder, StockListsNameTheLineThatIsNoValue) {
         const char* text;
         int line;
         const char* bad;
+        bool beyond = false;
     };
     const Case cases[] = {{"4k7\n10k\nabc\n", 3, "abc"},
                           {"0\n", 1, "0"},
                           {"1k\n-5\n", 2, "-5"},
-                          {"1k\n4k7k\n", 2, "4k7k"}};
+                          {"1k\n4k7k\n", 2, "4k7k"},
+                          {"1k\n1e200\n", 2, "1e200", true},
+                          {"1e308\n", 1, "1e308", true},
+                          {"1e999\n", 1, "1e999", true},
+                          {"1e306G\n", 1, "1e306G", true},
+                          {"1k\n0.5m\n", 2, "0.5m", true},
+                          {"1001G\n", 1, "1001G", true}};
     for (const Case& c : cases) {
         const TStockList stock = ReadStockList(c.text);
         EXPECT_EQ(stock.BadLine, c.line) << c.text;
         EXPECT_EQ(stock.BadText, c.bad);
+        EXPECT_EQ(stock.BadIsBeyondParts, c.beyond) << c.text;
         EXPECT_TRUE(stock.Values.empty());
     }
+    EXPECT_EQ(ReadStockList("1m\n1000G\n").Values, (std::vector<double>{1e-3, 1e12}));
     SetDecimalSeparatorForTesting(QChar());
 }
 

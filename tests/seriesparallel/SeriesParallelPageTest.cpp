@@ -382,6 +382,28 @@ TEST_F(SeriesParallel, TheTargetTakesTypedValuesOnly) {
     EXPECT_EQ(ui.Edit15->text(), "0"); // nothing else moves
 }
 
+TEST_F(SeriesParallel, FarTargetsAreRefusedAndNoSearchWaitsBehindAnother) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = PageUi(f);
+    ui.SeriesGroup->SetItemIndex(6); // E192
+    ui.PartsGroup->SetItemIndex(3);  // 4 parts
+    for (const char* target : {"1e20", "100000G", "1e-300"}) {
+        ui.TargetEdit->setText(target);
+        Click(ui.FindButton);
+        EXPECT_EQ(Lines(ui.ResultList),
+                  QStringList{"The target must lie between 0.1 mΩ and 10000 GΩ"});
+    }
+    EXPECT_EQ(beeps, 3);
+    // Searches replaced one after the other: the last answers.
+    for (const char* target : {"3.3", "9.99G", "0.2m", "5k4321"}) {
+        ui.TargetEdit->setText(target);
+        Click(ui.FindButton);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ui.ResultList->count(), 10, 20000);
+    EXPECT_TRUE(Lines(ui.ResultList)[0].endsWith("  0 %")) << Lines(ui.ResultList)[0].toStdString();
+}
+
 TEST_F(SeriesParallel, TheFindGroupSitsBelowAndTabsAfterTheOldControls) {
     TForm3& f = Form();
     Click(Ui(f).SpeedButton30);
