@@ -21,4 +21,3 @@ TBandReadResult ReadBands(const QImage& picture, std::optional<QLineF> line = st
 // and height. Farther off there is nothing to read, and the numbers would
 // not fit the reader's pixel arithmetic.
 bool LineNearPicture(const QLineF& line, QSize size);
-
