@@ -49,8 +49,11 @@ QString ReadingDescription(const TBandReading& reading) {
            QStringLiteral(", ") + t.Confidence;
 }
 
+// Judged on the whole percent the menu shows, so that a reading shown at the
+// threshold is never called unsure.
 bool ReadingUnsure(const TBandReadResult& read) {
-    return !read.Readings.empty() && read.Readings.front().Confidence < kUnsureBelow;
+    return !read.Readings.empty() &&
+           std::lround(read.Readings.front().Confidence * 100) < std::lround(kUnsureBelow * 100);
 }
 
 bool ReadsFromLastBand(const std::vector<TFoundBand>& bands,

@@ -48,6 +48,8 @@ TEST(ReadingShown, UnsureBelowTheThresholdOnly) {
     EXPECT_FALSE(ReadingUnsure(read)); // nothing read, nothing to doubt
     read.Readings = {Reading({bcRed, bcRed, bcBrown, bcGold}, kUnsureBelow)};
     EXPECT_FALSE(ReadingUnsure(read));
+    read.Readings.front().Confidence = kUnsureBelow - 0.004; // shown as the threshold
+    EXPECT_FALSE(ReadingUnsure(read));
     read.Readings.front().Confidence = kUnsureBelow - 0.01;
     EXPECT_TRUE(ReadingUnsure(read));
 }
