@@ -288,18 +288,22 @@ void TPhotoPage::ForgetReading() {
     ui.ScrollBox1->setAccessibleDescription(QString());
 }
 
-// Scrolls the view to put the body's middle at its middle, where the body
-// is not wholly in view already.
+// Scrolls the view to put what was read in the middle of it, where the body
+// is not wholly in view already. What was read is the body with its numbers
+// (and the word on an unsure reading) where the view can hold them all.
 void TPhotoPage::BringBodyIntoView() {
     if (!ui.Overlay->Showing()) return;
-    const QRect body =
-        ui.Overlay->Outline().boundingRect().toAlignedRect() & ui.Image11->Picture().rect();
+    const QRect picture = ui.Image11->Picture().rect();
+    const QRect body = ui.Overlay->Outline().boundingRect().toAlignedRect() & picture;
+    const QRect drawn = ui.Overlay->geometry() & picture;
     QScrollBar* across = ui.ScrollBox1->horizontalScrollBar();
     QScrollBar* down = ui.ScrollBox1->verticalScrollBar();
     const QSize view = ui.ScrollBox1->viewport()->size();
-    if (QRect(QPoint(across->value(), down->value()), view).contains(body)) return;
-    across->setValue(body.center().x() - view.width() / 2);
-    down->setValue(body.center().y() - view.height() / 2);
+    const QRect wanted =
+        drawn.width() <= view.width() && drawn.height() <= view.height() ? drawn : body;
+    if (QRect(QPoint(across->value(), down->value()), view).contains(wanted)) return;
+    across->setValue(wanted.center().x() - view.width() / 2);
+    down->setValue(wanted.center().y() - view.height() / 2);
 }
 
 // `at` in `from`'s pixels; from the keyboard, beside the body when it is in

@@ -108,15 +108,18 @@ TEST_F(PhotoReading, ViewFollowsTheReadingAndTheOverlayGoesWithTheNext) {
     EXPECT_EQ(ShownPart().topLeft(), QPoint(0, 0));
     DoubleClick({10, 10});
     ASSERT_TRUE(PageUi().Overlay->Showing());
-    EXPECT_TRUE(ShownPart().contains(Body())) << ShownPart().x() << "," << ShownPart().y();
-    const QPoint offCentre = ShownPart().center() - Body().center();
+    // The body with its numbers, which the view can hold, in its middle.
+    const QRect drawn = PageUi().Overlay->geometry();
+    ASSERT_TRUE(drawn.contains(Body()));
+    EXPECT_TRUE(ShownPart().contains(drawn)) << ShownPart().x() << "," << ShownPart().y();
+    const QPoint offCentre = ShownPart().center() - drawn.center();
     EXPECT_LE(offCentre.manhattanLength(), 2);
 
     // Wholly in view already: the view stays.
     TScrollBox* view = PageUi().ScrollBox1;
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 40);
     const QPoint kept = ShownPart().topLeft();
-    ASSERT_TRUE(ShownPart().contains(Body()));
+    ASSERT_TRUE(ShownPart().contains(drawn));
     DoubleClick({300, 150});
     EXPECT_EQ(ShownPart().topLeft(), kept);
 
