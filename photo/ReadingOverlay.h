@@ -20,7 +20,6 @@ class TReadingOverlay : public QWidget {
     void Show(const TBandReadResult& read, bool fromLastBand, bool unsure);
     void Clear();
     bool Showing() const { return !isHidden(); }
-    bool Unsure() const { return Showing() && unsure_; }
     // The body's outline in picture pixels.
     const QPolygonF& Outline() const { return outline_; }
 
