@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace {
 
 class PhotoReading : public PhotoPageTest {
@@ -170,6 +172,41 @@ TEST_F(PhotoReading, MenuListsTheReadingsAndChoosingOneEntersIt) {
     EXPECT_EQ(MenuTexts(), expected);
     menu->hide();
     EXPECT_TRUE(errorReports.isEmpty());
+}
+
+// Pixels of the warning colour on the screen over the photo.
+int WarningPixels(QWidget* photo) {
+    const QImage shown = photo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor warning = QColor::fromRgba(TReadingOverlay::kWarning);
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = QColor::fromRgb(shown.pixel(x, y));
+            if (std::abs(c.red() - warning.red()) + std::abs(c.green() - warning.green()) +
+                    std::abs(c.blue() - warning.blue()) <
+                30)
+                ++count;
+        }
+    return count;
+}
+
+// Below the threshold the numbers take the warning colour and a word says
+// what to do; above it they are light.
+TEST_F(PhotoReading, UnsureReadingIsShownInTheWarningColour) {
+    DoubleClick({20, 20});
+    TBandReadResult& read = PageState().LastRead;
+    ASSERT_GE(read.Readings.size(), 2u);
+    const auto showAgain = [&](double confidence) {
+        read.Readings[0].Confidence = confidence;
+        RightClick({100, 100});
+        PageUi().Readings->actions()[0]->trigger();
+        PageUi().Readings->hide();
+    };
+    showAgain(kUnsureBelow - 0.2);
+    const int unsure = WarningPixels(PageUi().Image11);
+    showAgain(kUnsureBelow + 0.2);
+    EXPECT_EQ(WarningPixels(PageUi().Image11), 0);
+    EXPECT_GT(unsure, 100);
 }
 
 } // namespace
