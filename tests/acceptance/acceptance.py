@@ -313,6 +313,34 @@ def photo_reading(session):
     expect_text(fields["Tolerance"], "10 %")
 
 
+def photo_readings_menu(session):
+    """A double-click on the sample photo reads it and says so to a screen reader; a
+    right-click offers the readings, and choosing the second enters it in the band
+    entry."""
+    program = Program(session)
+    page = program.page("Picture Analyzer")
+    photo_view = program.control("Photo", {"filler"}, page)
+    x, y, _, _ = extents(photo_view)
+    session.move(x + 1 + 60, y + 1 + 60)
+    session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    best = "Read: Brown Black Red Silver, 1 kΩ 10 %, "
+    wait_for("the reading's description", lambda: photo_view.description.startswith(best))
+    fields = {name: program.control(name, {"text"}, page) for name in ("Value", "Tolerance")}
+    expect_text(fields["Value"], "1 kΩ")
+
+    # The menu opens at the pointer with no item active: down twice is the second.
+    session.click(x + 1 + 60, y + 1 + 60, button=3)
+    time.sleep(0.5)
+    session.key("Down", "Down", "Return")
+    second = wait_for("the description of another reading", lambda: (
+        photo_view.description if photo_view.description.startswith("Read: ")
+        and not photo_view.description.startswith(best) else None))
+    # "Read: colours, value unit tolerance %, confidence %"
+    shown = second.split(", ")[1].split()
+    expect_text(fields["Value"], " ".join(shown[:2]))
+    expect_text(fields["Tolerance"], " ".join(shown[2:4]))
+
+
 def picture_dialogs(session):
     """The picture dialogs show each filter's text once and list the files it names; a
     name saved without an extension takes that of the filter chosen."""
@@ -618,7 +646,7 @@ TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_paralle
                                  keys_without_characters, about, second_start,
                                  accessible_names, command_line,
                                  picture_dialogs, high_dpi, save_over_file_size_limit,
-                                 photo_reading)}
+                                 photo_reading, photo_readings_menu)}
 
 
 def main():
