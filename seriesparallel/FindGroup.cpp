@@ -18,8 +18,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTableWidget>
+#include <QScrollBar>
 #include <QThreadPool>
+#include <QTreeWidget>
 
 #include <limits>
 
@@ -86,38 +87,52 @@ TFindGroup::TFindGroup(QWidget* page) : QGroupBox(QStringLiteral("Find"), page) 
 
     ui.AnswerLabel = new TLabel(this, QString(), CalibriFont(15), 10, 128);
 
-    auto* table = ui.ResultTable = new QTableWidget(0, colCount, this);
+    // A tree of rows without branches: a table whose every node a screen
+    // reader can name and place.
+    auto* table = ui.ResultTable = new QTreeWidget(this);
     table->setFont(CalibriFont(15));
-    table->setHorizontalHeaderLabels({QStringLiteral("Network"), QStringLiteral("Value"),
-                                      QStringLiteral("Error"), QStringLiteral("At tolerance")});
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    table->horizontalHeader()->setSectionResizeMode(colNetwork, QHeaderView::Stretch);
-    table->horizontalHeader()->setHighlightSections(false);
-    for (int column : {colValue, colError, colRange})
-        table->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    table->setColumnWidth(colValue, 72);
-    table->setColumnWidth(colError, 76);
-    table->setColumnWidth(colRange, 100);
+    table->setColumnCount(colCount);
+    table->setHeaderLabels({QStringLiteral("Network"), QStringLiteral("Value"),
+                            QStringLiteral("Error"), QStringLiteral("At tolerance")});
+    table->setRootIsDecorated(false);
+    table->setIndentation(0);
+    table->setItemsExpandable(false);
+    table->setUniformRowHeights(true);
+    table->setAllColumnsShowFocus(true);
+    // The column titles are labels of the group's own rather than the
+    // view's header, so that a screen reader is told their places in the
+    // screen's pixels as it is for every other control.
+    table->setHeaderHidden(true);
+    table->header()->setStretchLastSection(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setWordWrap(false);
-    table->setTabKeyNavigation(false);
-    // As many whole rows as the room below the inputs holds, and no part row.
-    const int top = 150, room = 296 - top;
-    // Measured as the style draws them, which it decides when it polishes.
+    // As many whole rows as the room below the titles holds, and no part row;
+    // the columns fill the width beside the scroll bar.
     table->ensurePolished();
-    table->horizontalHeader()->ensurePolished();
-    table->horizontalHeader()->setFixedHeight(table->horizontalHeader()->sizeHint().height());
-    const int chrome = table->horizontalHeader()->height() + 2 * table->frameWidth();
-    const int rows = (room - chrome) / kRowHeight;
-    const int height = chrome + rows * kRowHeight;
+    const int top = 168, room = 296 - top, frame = table->frameWidth();
+    const int height = 2 * frame + (room - 2 * frame) / kRowHeight * kRowHeight;
     Place(table, 10, top, 386, height, QStringLiteral("Results"));
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                table->verticalScrollBar());
+    std::array<int, colCount> widths{0, 68, 84, 96};
+    widths[colNetwork] =
+        386 - 2 * frame - bar - widths[colValue] - widths[colError] - widths[colRange];
+    const std::array<QString, colCount> titles{QStringLiteral("Network"), QStringLiteral("Value"),
+                                               QStringLiteral("Error"),
+                                               QStringLiteral("At tolerance")};
+    for (int column = 0, left = 10 + frame; column < colCount; left += widths[column++]) {
+        table->setColumnWidth(column, widths[column]);
+        TLabel* title = ui.ColumnTitles[column] =
+            new TLabel(this, titles[column], CalibriFont(15), left + 3, top - 20);
+        title->AutoSize = false;
+        title->resize(widths[column] - 6, 18);
+        title->setAlignment((column == colNetwork ? Qt::AlignLeft : Qt::AlignRight) |
+                            Qt::AlignVCenter);
+    }
     // Below the table, a word on the row last chosen or copied.
     ui.NoteLabel = new TLabel(this, QString(), CalibriFont(15), 10, top + height + 3);
     ui.NoteLabel->AutoSize = false;
@@ -137,7 +152,7 @@ TFindGroup::TFindGroup(QWidget* page) : QGroupBox(QStringLiteral("Find"), page) 
         QObject::connect(box, &QComboBox::currentIndexChanged, this,
                          [this] { Platform::RunHandler([this] { InputChanged(); }); });
     // Enter or a double-click; the current row alone changes nothing.
-    QObject::connect(table, &QTableWidget::activated, this, [this](const QModelIndex& index) {
+    QObject::connect(table, &QTreeWidget::activated, this, [this](const QModelIndex& index) {
         Platform::RunHandler([&] { ResultActivated(index.row()); });
     });
 
@@ -161,13 +176,14 @@ bool TFindGroup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     // Down from the target goes on to the answers.
-    if (watched == ui.TargetEdit && key->key() == Qt::Key_Down && ui.ResultTable->rowCount() > 0) {
-        ui.ResultTable->setFocus(Qt::TabFocusReason);
-        if (ui.ResultTable->currentRow() < 0) ui.ResultTable->selectRow(0);
+    QTreeWidget* table = ui.ResultTable;
+    if (watched == ui.TargetEdit && key->key() == Qt::Key_Down && table->topLevelItemCount() > 0) {
+        table->setFocus(Qt::TabFocusReason);
+        if (!table->currentItem()) table->setCurrentItem(table->topLevelItem(0));
         return true;
     }
-    if (watched == ui.ResultTable && key->matches(QKeySequence::Copy)) {
-        const int row = ui.ResultTable->currentRow();
+    if (watched == table && key->matches(QKeySequence::Copy)) {
+        const int row = table->currentIndex().row();
         Platform::RunHandler([&] { CopyRow(row); });
         return true;
     }
@@ -224,7 +240,7 @@ std::optional<TFindGroup::TValueChoice> TFindGroup::ChosenValues() {
 void TFindGroup::FindButtonClick() {
     if (state.Cancel) state.Cancel->store(true); // the search before is of no use now
     const int search = ++state.Search;
-    ui.ResultTable->setRowCount(0);
+    ui.ResultTable->clear();
     state.Found.clear();
     state.Stale = false;
     ShowStale();
@@ -273,21 +289,20 @@ void TFindGroup::FindButtonClick() {
 void TFindGroup::ShowFound(int search, std::vector<TCombination> found, double tolerance) {
     if (search != state.Search) return; // a newer search is under way
     state.Found = std::move(found);
-    QTableWidget* table = ui.ResultTable;
-    table->horizontalHeaderItem(colRange)->setText("At ±" + FormatGeneral(tolerance, 3) + " %");
-    table->setRowCount(static_cast<int>(state.Found.size()));
+    QTreeWidget* table = ui.ResultTable;
+    ui.ColumnTitles[colRange]->SetCaption("At ±" + FormatGeneral(tolerance, 3) + " %");
+    table->clear();
     const QChar separator = DecimalSeparator();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const TFoundRow texts = FoundRow(state.Found[static_cast<size_t>(row)], separator);
-        const QString cells[colCount] = {texts.Network, texts.Value, texts.Error, texts.Range};
+    for (const TCombination& combination : state.Found) {
+        const TFoundRow texts = FoundRow(combination, separator);
+        auto* item = new QTreeWidgetItem(
+            table, QStringList{texts.Network, texts.Value, texts.Error, texts.Range});
         for (int column = 0; column < colCount; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
+            item->setSizeHint(column, QSize(1, kRowHeight));
             if (column != colNetwork)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            else
-                item->setToolTip(cells[column]); // long networks are cut short in the cell
-            table->setItem(row, column, item);
+                item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         }
+        item->setToolTip(colNetwork, texts.Network); // a long network is cut short
     }
     ShowStale();
 }

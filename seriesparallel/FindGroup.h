@@ -17,7 +17,7 @@
 #include <vector>
 
 class QComboBox;
-class QTableWidget;
+class QTreeWidget;
 class QThreadPool;
 
 class TFindGroup : public QGroupBox {
@@ -44,9 +44,10 @@ class TFindGroup : public QGroupBox {
         TButton* FindButton = nullptr;
         TButton* StockButton = nullptr;
         TEdit *FromEdit = nullptr, *ToEdit = nullptr; // the range of values; empty for all
-        TLabel* AnswerLabel = nullptr; // what the table answers, or why there is no table
-        TLabel* NoteLabel = nullptr;   // a word on the last choice
-        QTableWidget* ResultTable = nullptr;
+        TLabel* AnswerLabel = nullptr;         // what the table answers, or why there is no table
+        TLabel* NoteLabel = nullptr;           // a word on the last choice
+        std::array<TLabel*, 4> ColumnTitles{}; // network, value, error, range
+        QTreeWidget* ResultTable = nullptr;
     };
     struct TState {
         std::vector<TCombination> Found;

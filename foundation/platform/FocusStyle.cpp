@@ -40,6 +40,14 @@ class TFocusStyle : public QProxyStyle {
             DrawRing(painter, option->rect);
     }
 
+    // Lists and tables keep a frame wide enough for the ring: their header and
+    // rows cover all of them but the frame.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_DefaultFrameWidth && IsItemView(widget)) return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);

@@ -15,7 +15,7 @@ import time
 
 import harness
 from acceptance import Program
-from harness import Failure, walk
+from harness import Failure, wait_for, walk
 
 CLIENT_MESSAGE = 33
 

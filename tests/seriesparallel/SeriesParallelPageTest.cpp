@@ -15,8 +15,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyleOptionGroupBox>
-#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -326,14 +326,14 @@ TEST_F(SeriesParallel, TabFollowsThePageOrder) {
 
 // ---- the finder --------------------------------------------------------------
 
-QString Cell(const QTableWidget* table, int row, int column) {
-    const QTableWidgetItem* item = table->item(row, column);
-    return item ? item->text() : QString();
+QString Cell(const QTreeWidget* table, int row, int column) {
+    const QTreeWidgetItem* item = table->topLevelItem(row);
+    return item ? item->text(column) : QString();
 }
 
-QStringList Networks(const QTableWidget* table) {
+QStringList Networks(const QTreeWidget* table) {
     QStringList networks;
-    for (int row = 0; row < table->rowCount(); ++row)
+    for (int row = 0; row < table->topLevelItemCount(); ++row)
         networks << Cell(table, row, 0);
     return networks;
 }
@@ -349,26 +349,28 @@ class Finder : public SeriesParallel {
         FindUi().PartsBox->setCurrentIndex(parts - 1);
         FindUi().TargetEdit->setText(target);
         Click(FindUi().FindButton);
-        QTRY_VERIFY_WITH_TIMEOUT(FindUi().ResultTable->rowCount() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(FindUi().ResultTable->topLevelItemCount() > 0, 60000);
     }
 };
 
 TEST_F(Finder, TheTableShowsNetworkValueErrorAndRangeInColumns) {
     Find("5k4321");
-    const QTableWidget* table = FindUi().ResultTable;
+    const QTreeWidget* table = FindUi().ResultTable;
     EXPECT_EQ(FindUi().AnswerLabel->text(), "5.4321 kΩ · E24 · up to 2 parts");
-    ASSERT_EQ(table->rowCount(), 10);
-    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "At ±5 %");
+    ASSERT_EQ(table->topLevelItemCount(), 10);
+    EXPECT_EQ(FindUi().ColumnTitles[3]->text(), "At ±5 %");
     const QStringList first{Cell(table, 0, 0), Cell(table, 0, 1), Cell(table, 0, 2),
                             Cell(table, 0, 3)};
     EXPECT_EQ(first, (QStringList{"27 kΩ ‖ 6.8 kΩ", "5.432 kΩ", "-27.12 ppm", "5.16–5.7 kΩ"}));
     EXPECT_EQ(Cell(table, 2, 0), "5.1 kΩ + 330 Ω");
     EXPECT_EQ(Cell(table, 2, 2), "-0.039 %");
     for (int column = 1; column < 4; ++column)
-        EXPECT_TRUE(table->item(0, column)->textAlignment() & Qt::AlignRight) << column;
+        EXPECT_TRUE(table->topLevelItem(0)->textAlignment(column) & Qt::AlignRight) << column;
     // Rows are whole: the view holds a whole number of them.
-    EXPECT_EQ(table->viewport()->height() % table->rowHeight(0), 0);
-    EXPECT_GE(table->viewport()->height() / table->rowHeight(0), 5);
+    EXPECT_EQ(table->viewport()->height() % table->visualItemRect(table->topLevelItem(0)).height(),
+              0);
+    EXPECT_GE(table->viewport()->height() / table->visualItemRect(table->topLevelItem(0)).height(),
+              5);
     EXPECT_EQ(beeps, 0);
 }
 
@@ -391,7 +393,7 @@ TEST_F(Finder, AnInputChangedAfterASearchMarksTheTableOutOfDate) {
         change();
         EXPECT_EQ(FindUi().AnswerLabel->text(), "Out of date: 5.4321 kΩ · E24 · up to 2 parts");
         EXPECT_NE(FindUi().ResultTable->palette().color(QPalette::Text), fresh);
-        EXPECT_EQ(FindUi().ResultTable->rowCount(), 10); // still there to read
+        EXPECT_EQ(FindUi().ResultTable->topLevelItemCount(), 10); // still there to read
     }
     Click(FindUi().FindButton);
     EXPECT_EQ(FindUi().ResultTable->palette().color(QPalette::Text), fresh);
@@ -401,14 +403,14 @@ TEST_F(Finder, AnInputChangedAfterASearchMarksTheTableOutOfDate) {
 TEST_F(Finder, EnterOrADoubleClickAppliesARowAndMovingThroughRowsDoesNot) {
     Find("5k4321");
     auto& ui = PageUi(Form());
-    QTableWidget* table = FindUi().ResultTable;
+    QTreeWidget* table = FindUi().ResultTable;
     QApplication::setActiveWindow(&Form());
     table->setFocus(Qt::TabFocusReason);
     QTest::keyClick(table, Qt::Key_Down);
     QTest::keyClick(table, Qt::Key_Down);
     QTest::keyClick(table, Qt::Key_Up);
     QTest::keyClick(table, Qt::Key_Down);
-    EXPECT_EQ(table->currentRow(), 2);
+    EXPECT_EQ(table->currentIndex().row(), 2);
     EXPECT_EQ(ui.Edit15->text(), "0");
     EXPECT_EQ(ui.Edit17->text(), "0");
 
@@ -420,7 +422,7 @@ TEST_F(Finder, EnterOrADoubleClickAppliesARowAndMovingThroughRowsDoesNot) {
     EXPECT_TRUE(PageState(Form()).SeriesMode);
     EXPECT_EQ(ui.Edit17->text(), "5.43 kΩ");
 
-    const QRect first = table->visualRect(table->model()->index(0, 1));
+    const QRect first = table->visualItemRect(table->topLevelItem(0));
     QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
     QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
     EXPECT_EQ(ui.Edit15->text(), "5.1"); // one click only chooses the row
@@ -455,7 +457,7 @@ TEST_F(Finder, TheKeyboardAloneFindsAndApplies) {
 TEST_F(Finder, AThreePartRowIsCopiedWithANoteAndCtrlCCopiesAnyRow) {
     Find("4321", 5, 3); // E96, up to three parts
     auto& ui = PageUi(Form());
-    QTableWidget* table = FindUi().ResultTable;
+    QTreeWidget* table = FindUi().ResultTable;
     EXPECT_EQ(Cell(table, 0, 0), "4.32 kΩ + 1 Ω");
     EXPECT_EQ(Cell(table, 0, 2), "0.00 ppm");
     const QStringList networks = Networks(table);
@@ -464,13 +466,13 @@ TEST_F(Finder, AThreePartRowIsCopiedWithANoteAndCtrlCCopiesAnyRow) {
     ASSERT_GE(row, 0) << networks.join('\n').toStdString();
     QApplication::setActiveWindow(&Form());
     table->setFocus();
-    table->selectRow(row);
+    table->setCurrentItem(table->topLevelItem(row));
     QTest::keyClick(table, Qt::Key_Return);
     EXPECT_EQ(ui.Edit15->text(), "0");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), networks[row]);
     EXPECT_EQ(FindUi().NoteLabel->text(), "3 parts do not fit R1 and R2: the formula is copied");
 
-    table->selectRow(0);
+    table->setCurrentItem(table->topLevelItem(0));
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(
         QGuiApplication::clipboard()->text(),
@@ -488,7 +490,7 @@ TEST_F(Finder, SearchesRunAsideAndANewSearchReplacesTheOld) {
     ui.TargetEdit->setText("4321");
     Click(ui.FindButton);
     EXPECT_TRUE(ui.AnswerLabel->text().startsWith("Searching…"));
-    EXPECT_EQ(ui.ResultTable->rowCount(), 0);
+    EXPECT_EQ(ui.ResultTable->topLevelItemCount(), 0);
     // Replaced before it ends: its results never show.
     ui.PartsBox->setCurrentIndex(0);
     Click(ui.FindButton);
@@ -501,7 +503,7 @@ TEST_F(Finder, SearchesRunAsideAndANewSearchReplacesTheOld) {
         ui.TargetEdit->setText(target);
         Click(ui.FindButton);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(ui.ResultTable->rowCount(), 10, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.ResultTable->topLevelItemCount(), 10, 30000);
     QTest::qWait(200); // room for a replaced search to answer, were it to
     EXPECT_EQ(ui.AnswerLabel->text(), "5.4321 kΩ · E192 · up to 4 parts");
     EXPECT_EQ(Cell(ui.ResultTable, 0, 2), "0.00 ppm");
@@ -533,7 +535,7 @@ TEST_F(Finder, TargetsAndRangesThatCannotBeSearchedAreRefusedOnTheLine) {
         ui.ToEdit->setText(c.to);
         Click(ui.FindButton);
         EXPECT_EQ(ui.AnswerLabel->text(), QString::fromUtf8(c.line)) << c.target;
-        EXPECT_EQ(ui.ResultTable->rowCount(), 0);
+        EXPECT_EQ(ui.ResultTable->topLevelItemCount(), 0);
     }
     EXPECT_EQ(beeps, 1 + static_cast<int>(std::size(cases)));
     EXPECT_EQ(PageUi(f).Edit15->text(), "0"); // nothing else moves
@@ -591,7 +593,7 @@ TEST_F(Finder, AStockListIsUsedUntilASeriesIsChosenAndABadOneChangesNothing) {
     Click(ui.FindButton);
     EXPECT_EQ(ui.AnswerLabel->text(), "3.2 kΩ · mine.txt · up to 2 parts");
     EXPECT_EQ(Cell(ui.ResultTable, 0, 0), "2.2 kΩ + 1 kΩ");
-    EXPECT_EQ(ui.ResultTable->horizontalHeaderItem(3)->text(), "At ±5 %");
+    EXPECT_EQ(ui.ColumnTitles[3]->text(), "At ±5 %");
 
     // Back to a series: the stock stays one choice away.
     ui.SeriesBox->setCurrentIndex(3);
@@ -638,7 +640,7 @@ TEST_F(Finder, EnterPressesTheFocusedButton) {
     FindUi().TargetEdit->setText("5k4321");
     FindUi().FindButton->setFocus();
     QTest::keyClick(FindUi().FindButton, Qt::Key_Return);
-    EXPECT_EQ(FindUi().ResultTable->rowCount(), 10);
+    EXPECT_EQ(FindUi().ResultTable->topLevelItemCount(), 10);
     PageUi(f).Edit15->setText("100");
     PageUi(f).Button8->setFocus();
     QTest::keyClick(PageUi(f).Button8, Qt::Key_Enter, Qt::KeypadModifier);
