@@ -179,7 +179,6 @@ bool TFindGroup::eventFilter(QObject* watched, QEvent* event) {
     QTreeWidget* table = ui.ResultTable;
     if (watched == ui.TargetEdit && key->key() == Qt::Key_Down && table->topLevelItemCount() > 0) {
         table->setFocus(Qt::TabFocusReason);
-        if (!table->currentItem()) table->setCurrentItem(table->topLevelItem(0));
         return true;
     }
     if (watched == table && key->matches(QKeySequence::Copy)) {
@@ -304,6 +303,9 @@ void TFindGroup::ShowFound(int search, std::vector<TCombination> found, double t
         }
         item->setToolTip(colNetwork, texts.Network); // a long network is cut short
     }
+    // The best row is marked from the start, so that the keys begin there;
+    // marking a row chooses nothing.
+    if (table->topLevelItemCount() > 0) table->setCurrentItem(table->topLevelItem(0));
     ShowStale();
 }
 

@@ -51,8 +51,11 @@ class TFocusStyle : public QProxyStyle {
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_ShapedFrame && (option->state & State_HasFocus) && IsItemView(widget))
-            DrawRing(painter, option->rect);
+        if (!(option->state & State_HasFocus)) return;
+        if (element == CE_ShapedFrame && IsItemView(widget)) DrawRing(painter, option->rect);
+        // Some styles mark a focused push button by its bevel alone.
+        if (element == CE_PushButton)
+            DrawRing(painter, subElementRect(SE_PushButtonFocusRect, option, widget));
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

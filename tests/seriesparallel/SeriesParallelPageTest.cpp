@@ -651,3 +651,40 @@ TEST_F(Finder, EnterPressesTheFocusedButton) {
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of the focus ring's blue in a control as it is drawn.
+int RingPixels(QWidget* control) {
+    const QImage shown = control->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            count += shown.pixel(x, y) == qRgb(0x0A, 0x50, 0xC8);
+    return count;
+}
+
+// Every kind of control shows where the focus is, the navigation bar's
+// buttons included.
+TEST_F(Finder, TheFocusShowsOnEveryKindOfControl) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    QApplication::setActiveWindow(&f);
+    FindUi().TargetEdit->setText("5k4321");
+    Click(FindUi().FindButton);
+    QWidget* const controls[] = {Ui(f).SpeedButton30, PageUi(f).Edit15,
+                                 PageUi(f).Edit17,    PageUi(f).RadioGroup4->Item(1),
+                                 PageUi(f).Button8,   FindUi().SeriesBox,
+                                 FindUi().FindButton, FindUi().ResultTable};
+    for (QWidget* control : controls) {
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << control->accessibleName().toStdString();
+        const int focused = RingPixels(control);
+        PageUi(f).Image12->setFocus(); // a picture takes no focus: move it to the window
+        f.setFocus();
+        EXPECT_GE(focused, 2 * control->height()) << control->accessibleName().toStdString();
+        EXPECT_EQ(RingPixels(control), 0) << control->accessibleName().toStdString();
+    }
+}
+
+} // namespace
