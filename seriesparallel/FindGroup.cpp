@@ -225,12 +225,12 @@ std::optional<TFindGroup::TValueChoice> TFindGroup::ChosenValues() {
         if (range.isEmpty()) choice.SeriesIndex = static_cast<int>(index);
     }
     if (choice.Values.empty()) {
-        ShowProblem(QStringLiteral("No values lie from From to To"));
+        ShowProblem(QStringLiteral("No values lie between From and To"));
         return std::nullopt;
     }
     if (choice.Values.size() > kMaxFinderValues) {
-        ShowProblem(QStringLiteral("Too many values: narrow From and To to %1 at most")
-                        .arg(kMaxFinderValues));
+        ShowProblem(
+            QStringLiteral("More than %1 values: narrow From and To").arg(kMaxFinderValues));
         return std::nullopt;
     }
     return choice;

@@ -525,8 +525,8 @@ TEST_F(Finder, TargetsAndRangesThatCannotBeSearchedAreRefusedOnTheLine) {
         {"50", "1k", "10", "From lies above To"},
         {"50", "x", "", "From must be a resistance from 1 mΩ to 1000 GΩ"},
         {"50", "", "2000G", "To must be a resistance from 1 mΩ to 1000 GΩ"},
-        {"50", "1.115", "1.125", "No values lie from From to To"},
-        {"50", "1m", "1000G", "Too many values: narrow From and To to 2500 at most"},
+        {"50", "1.115", "1.125", "No values lie between From and To"},
+        {"50", "1m", "1000G", "More than 2500 values: narrow From and To"},
     };
     ui.SeriesBox->setCurrentIndex(6); // E192
     for (const auto& c : cases) {
