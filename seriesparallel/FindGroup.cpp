@@ -118,7 +118,7 @@ TFindGroup::TFindGroup(QWidget* page) : QGroupBox(QStringLiteral("Find"), page) 
     Place(table, 10, top, 386, height, QStringLiteral("Results"));
     const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                 table->verticalScrollBar());
-    std::array<int, colCount> widths{0, 62, 74, 90};
+    std::array<int, colCount> widths{0, 70, 80, 90};
     widths[colNetwork] =
         386 - 2 * frame - bar - widths[colValue] - widths[colError] - widths[colRange];
     const std::array<QString, colCount> titles{QStringLiteral("Network"), QStringLiteral("Value"),

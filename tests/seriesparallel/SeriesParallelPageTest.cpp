@@ -366,6 +366,14 @@ TEST_F(Finder, TheTableShowsNetworkValueErrorAndRangeInColumns) {
     EXPECT_EQ(Cell(table, 2, 2), "-0.039 %");
     for (int column = 1; column < 4; ++column)
         EXPECT_TRUE(table->topLevelItem(0)->textAlignment(column) & Qt::AlignRight) << column;
+    // Numbers are never cut short: each fits its column with the cell's margins
+    // (three pixels each side) and a little to spare.
+    const QFontMetrics metrics(table->font());
+    for (int row = 0; row < table->topLevelItemCount(); ++row)
+        for (int column = 1; column < 4; ++column)
+            EXPECT_LE(metrics.horizontalAdvance(Cell(table, row, column)) + 8,
+                      table->columnWidth(column))
+                << Cell(table, row, column).toStdString();
     // Rows are whole: the view holds a whole number of them.
     EXPECT_EQ(table->viewport()->height() % table->visualItemRect(table->topLevelItem(0)).height(),
               0);
