@@ -286,7 +286,7 @@ TEST_F(SeriesParallel, ControlsSitWhereTheyBelong) {
     EXPECT_NE(PageUi(f).Image12->Picture(), PageUi(f).Image20->Picture());
 }
 
-// The spec's order first, then the finder's controls as they read, top to
+// The page's own order first, then the finder's controls as they read, top to
 // bottom and left to right.
 TEST_F(SeriesParallel, TabFollowsThePageOrder) {
     TForm3& f = Form();
