@@ -150,13 +150,22 @@ def series_parallel(session):
 
 
 def series_parallel_find(session):
-    """A target found, and a two-part result chosen: R1, R2 and the total show it."""
+    """The Find group by keyboard alone: Tab to the target, type it, Enter finds, Down
+    goes to the first answer and Enter puts it into R1 and R2 and calculates."""
     program = Program(session)
     page = program.page("Series / Parallel")
-    program.enter(program.control("Target", {"text"}, page), "5k4321")
-    program.press(program.control("Find", {"push button"}, page))
-    results = program.control("Results", {"list"}, page)
-    program.press(find(results, "27 kΩ ‖ 6.8 kΩ  -0.00271 %", {"list item"}))
+    program.press(program.control("Calculate", {"push button"}, page))
+    session.key("Tab")
+    target = program.control("Target", {"text"}, page)
+    wait_for("the focus in the target",
+             lambda: target.getState().contains(harness.pyatspi.STATE_FOCUSED))
+    session.type("5k4321")
+    session.key("Return")
+    table = program.control("Results", None, page)
+    find(table, "27 kΩ ‖ 6.8 kΩ")
+    session.key("Down")
+    expect_text(program.control("R1", {"text"}, page), "0")
+    session.key("Return")
     expect_text(program.control("R1", {"text"}, page), "27")
     expect_text(program.control("R2", {"text"}, page), "6.8")
     expect_text(program.control("R Total", {"text"}, page), "5.432 kΩ")
