@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -297,6 +299,15 @@ TEST_F(PhotoCommand, Errors) {
     EXPECT_EQ(r.exit, 1);
     EXPECT_NE(r.err.find(missing.toStdString()), std::string::npos) << r.err;
     EXPECT_EQ(r.err.rfind("bandwise-cli: ", 0), 0u);
+    // With --json, the same message as an object on standard output.
+    const Result j = RunPhoto({"photo", missing, "--json"});
+    EXPECT_EQ(j.exit, 1);
+    EXPECT_EQ(j.err, r.err);
+    const QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(j.out)).object();
+    EXPECT_EQ(error.value("error").toString().toStdString() + '\n',
+              r.err.substr(strlen("bandwise-cli: ")));
+    EXPECT_EQ(error.value("code").toInt(), 1);
+    EXPECT_EQ(std::count(j.out.begin(), j.out.end(), '\n'), 1) << j.out;
 }
 
 } // namespace
