@@ -3,6 +3,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/platform/Fonts.h"
 #include "foundation/platform/Platform.h"
+#include "foundation/widgets/PictureImage.h"
 #include "foundation/widgets/StoredPicture.h"
 #include "photo/core/BandReader.h"
 #include "photo/core/ColorName.h"
@@ -118,12 +119,12 @@ void TPhotoPage::Button7Click() {
         // Read once: both controls share the decoded pixels, and a copy
         // written to later detaches, as a second reading would have been.
         const TLoadedPicture file = LoadPictureFile(path);
-        ui.Image10->SetPicture(file.Image, file.BitsPerPixel);
-        ui.Image11->SetPicture(file.Image, file.BitsPerPixel);
+        ui.Image10->SetPicture(ImageOf(file.Image), file.BitsPerPixel);
+        ui.Image11->SetPicture(ImageOf(file.Image), file.BitsPerPixel);
     }
     if (upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"))) {
         const TLoadedPicture file = LoadPictureFile(path);
-        ui.Image10->SetPicture(file.Image, file.BitsPerPixel);
+        ui.Image10->SetPicture(ImageOf(file.Image), file.BitsPerPixel);
         // The shown bitmap shares the decoded pixels; nothing draws on it.
         ui.Image11->SetPicture(ui.Image10->Picture(), ui.Image10->BitsPerPixel());
     }
@@ -165,7 +166,7 @@ void TPhotoPage::Image11MouseUp(int X, int Y) {
 }
 
 void TPhotoPage::ReadBandsFromPhoto(std::optional<QLineF> line) {
-    const TBandReadResult read = ReadBands(ui.Image11->Picture(), line);
+    const TBandReadResult read = ReadBands(PictureOf(ui.Image11->Picture()), line);
     if (read.Readings.empty()) {
         Platform::ShowMessage(QStringLiteral("No resistor bands found here."),
                               QStringLiteral("Picture Analyzer"), Platform::MessageButtons::Ok);
