@@ -35,10 +35,12 @@ void DrawLine(TPicture& strip, int firstRow, QPointF from, QPointF to, double wi
     // Each pixel's distance inside the line's rectangle, measured at its
     // centre; the edge pixels are covered in part, one pixel wide.
     const double reach = 0.5;
+    // The rows it may touch, kept to the strip's before they become ints.
+    const double firstOfStrip = firstRow, lastOfStrip = firstRow + strip.Height() - 1;
     const double top = std::min(from.y(), to.y()) - half - run - 1;
     const double bottom = std::max(from.y(), to.y()) + half + run + 1;
-    const int firstY = int(std::floor(std::max<double>(firstRow, top)));
-    const int lastY = int(std::ceil(std::min<double>(firstRow + strip.Height() - 1, bottom)));
+    const int firstY = int(std::floor(std::clamp(top, firstOfStrip, lastOfStrip + 1)));
+    const int lastY = int(std::ceil(std::clamp(bottom, firstOfStrip - 1, lastOfStrip)));
     for (int y = firstY; y <= lastY; ++y) {
         const double cy = y + 0.5 - from.y();
         // Along and across the line, each linear in x at this row.
