@@ -11,9 +11,8 @@
 
 #include <optional>
 
-// With a line, the body is
-// taken to lie along it; the line may run onto the leads. A line that
-// LineNearPicture refuses reads nothing.
+// With a line, the body is taken to lie along it; the line may run onto the
+// leads. A line that LineNearPicture refuses reads nothing.
 TBandReadResult ReadBands(const TPicture& picture, std::optional<QLineF> line = std::nullopt);
 
 // Whether a line can be read along in a picture of `size`: both its ends
