@@ -4,11 +4,32 @@
 #include "foundation/core/PictureFile.h"
 #include "foundation/platform/Fonts.h"
 #include "foundation/platform/Platform.h"
+#include "foundation/widgets/PictureImage.h"
 #include "foundation/widgets/ResultField.h"
 
 #include <QRadioButton>
 
+#include <cstring>
+
 namespace {
+
+// Copies `source` of `strip` pixel for pixel to `destination` of `drawing`,
+// clipped to the drawing.
+void CopySlice(QImage& drawing, const QImage& strip, const QRect& source, QPoint destination) {
+    const QImage from =
+        strip.format() == drawing.format() ? strip : strip.convertToFormat(drawing.format());
+    const QRect target = QRect(destination, source.size()) & drawing.rect();
+    const QRect available = from.rect().translated(destination - source.topLeft());
+    const QRect copied = target & available;
+    if (copied.isEmpty()) return;
+    const int bytesPerPixel = drawing.depth() / 8;
+    const QPoint shift = source.topLeft() - destination;
+    for (int y = copied.top(); y <= copied.bottom(); ++y) {
+        std::memcpy(drawing.scanLine(y) + copied.left() * bytesPerPixel,
+                    from.constScanLine(y + shift.y()) + (copied.left() + shift.x()) * bytesPerPixel,
+                    static_cast<size_t>(copied.width() * bytesPerPixel));
+    }
+}
 
 const TBandEntryNames kBandEntryNames{
     "Image8",
@@ -115,5 +136,5 @@ void TColorCodePage::Button2Click() {
     }
     if (!SavePictureDialog1.Execute(this)) return;
     // A failed write throws and reaches the general error report.
-    SavePictureFile(ui.Image4->Picture(), SavePictureDialog1.FileName);
+    SavePictureFile(PictureOf(ui.Image4->Picture()), SavePictureDialog1.FileName);
 }

@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     const QString bmp = dir.filePath(QStringLiteral("photo-100mp.bmp"));
     {
         const QImage photo = LargePhoto();
-        SavePictureFile(photo, jpeg);
-        SavePictureFile(photo, bmp);
+        SavePictureFile(PictureOf(photo), jpeg);
+        SavePictureFile(PictureOf(photo), bmp);
     }
     bool met = true;
     std::printf("--annotate on a 100 MP photo (10000 x 10000), median time and most memory of "

@@ -28,6 +28,7 @@
 #include "foundation/core/PictureFile.h"
 #include "foundation/platform/Controls.h"
 #include "foundation/platform/Platform.h"
+#include "foundation/widgets/PictureImage.h"
 #include "photo/PhotoPage.h"
 #include "tests/support/TestAccess.h"
 
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
             dir.filePath(QStringLiteral("photo-%1x%2.jpg").arg(size.width).arg(size.height));
         {
             QFile file(path);
-            const QByteArray jpeg = EncodeJpeg(MakePicture(size.width, size.height), 90);
+            const QByteArray jpeg = EncodeJpeg(PictureOf(MakePicture(size.width, size.height)), 90);
             if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) return 1;
         }
         std::vector<double> plainMs, pageMs, plainPeak, pagePeak;
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     {
         // A BMP is read once: it costs its picture, like a JPEG.
         const QString path = dir.filePath(QStringLiteral("photo-6000x4000.bmp"));
-        if (!WriteBytes(path, EncodeBmp24(MakePicture(6000, 4000)))) return 1;
+        if (!WriteBytes(path, EncodeBmp24(PictureOf(MakePicture(6000, 4000))))) return 1;
         std::vector<double> pageMs, pagePeak;
         for (int i = 0; i < runs; ++i) {
             const TMeasured b = PageLoad(page, path, dialogAnswer);
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
                 "above the picture shown at 4 bytes a pixel):\n");
     // Each is loaded after a small picture, so the page holds next to nothing before.
     const QString small = dir.filePath(QStringLiteral("small.jpg"));
-    if (!WriteBytes(small, EncodeJpeg(MakePicture(64, 64), 90))) return 1;
+    if (!WriteBytes(small, EncodeJpeg(PictureOf(MakePicture(64, 64)), 90))) return 1;
     for (const Hostile& file : MakeFilesAtTheCodedLimit(dir)) {
         PageLoad(page, small, dialogAnswer);
         errors = 0;

@@ -43,7 +43,7 @@ TPictureReadSize readSize;
 TLoadedPicture ThroughJpeg(const QImage& picture) {
     static QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("drawn.jpg"));
-    SavePictureFile(picture, file);
+    SavePictureFile(PictureOf(picture), file);
     return LoadPictureFile(file, kPhotoLimits, readSize);
 }
 
@@ -228,8 +228,9 @@ void Synthetic(int count, bool verbose) {
     for (int i = 0; i < count; ++i) {
         const TSyntheticScene scene = VariedScene(static_cast<unsigned>(i));
         TLoadedPicture img;
-        img.Image = RenderResistor(scene);
-        if (readSize.LeastLongerSide > 0) img = ThroughJpeg(img.Image);
+        const QImage drawn = RenderResistor(scene);
+        img.Image = PictureOf(drawn);
+        if (readSize.LeastLongerSide > 0) img = ThroughJpeg(drawn);
         const TBandReading truth = DescribeReading(scene.Colors);
         const int n = static_cast<int>(scene.Colors.size());
         auto start = std::chrono::steady_clock::now();

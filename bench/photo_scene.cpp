@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     scene.Blur = 1;
     scene.Noise = 7;
     QFile out(QString::fromLocal8Bit(argv[1]));
-    if (!out.open(QIODevice::WriteOnly) || out.write(EncodeJpeg(RenderResistor(scene), 92)) < 0 ||
-        !out.flush()) {
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(EncodeJpeg(PictureOf(RenderResistor(scene)), 92)) < 0 || !out.flush()) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

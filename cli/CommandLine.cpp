@@ -68,7 +68,8 @@ k kilo, M mega, G giga; a point or your decimal separator.
 
 Options:
   --json      one JSON object (one per line with '-'): values in ohms as
-              numbers, and the texts the window shows
+              numbers, and the texts the window shows; an error also prints
+              {"error": MESSAGE, "code": STATUS} on standard output
   --help      print this help and exit
   --version   print the version and exit
 

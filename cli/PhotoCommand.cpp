@@ -5,14 +5,13 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "foundation/core/PictureDrawing.h"
 #include "photo/core/BandReader.h"
 #include "photo/core/FileReading.h"
 #include "photo/core/PictureLoader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPainter>
-#include <QPolygonF>
 
 #include <cmath>
 #include <optional>
@@ -52,31 +51,26 @@ QJsonArray Point(const QPointF& p) {
 // colour on a dark edge so it shows on any body. `strip` holds the
 // picture's rows from `firstRow` on: a large photo is drawn on a strip at a
 // time.
-void Annotate(QImage& strip, int firstRow, const TBandReadResult& r) {
+void Annotate(TPicture& strip, int firstRow, const TBandReadResult& r) {
     const QLineF axis(r.From, r.To);
     if (axis.length() <= 0) return;
-    QPainter painter(&strip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0, -firstRow);
     const QPointF unit = (r.To - r.From) / axis.length();
     const QPointF across(-unit.y(), unit.x());
     const double half = std::max(4.0, r.BodyWidth / 2);
     const double pen = std::max(2.0, half / 12);
-    const QPolygonF outline{r.From + across * half, r.To + across * half, r.To - across * half,
-                            r.From - across * half};
-    painter.setPen(QPen(QColor(255, 0, 255), pen));
-    painter.drawPolygon(outline);
-    const std::array<QRgb, 13> shown{0,          0xff000000, 0xff8b4513, 0xffff0000, 0xffff8c00,
-                                     0xffffff00, 0xff00a000, 0xff0000ff, 0xff8a2be2, 0xff808080,
-                                     0xffffffff, 0xffd4af37, 0xffc0c0c0};
+    const std::array<QPointF, 4> outline{r.From + across * half, r.To + across * half,
+                                         r.To - across * half, r.From - across * half};
+    for (size_t i = 0; i < outline.size(); ++i)
+        DrawLine(strip, firstRow, outline[i], outline[(i + 1) % outline.size()], pen,
+                 PixelOf(255, 0, 255), TLineEnds::Square);
+    constexpr std::array<TPixel, 13> shown{
+        0,          0xff000000, 0xff8b4513, 0xffff0000, 0xffff8c00, 0xffffff00, 0xff00a000,
+        0xff0000ff, 0xff8a2be2, 0xff808080, 0xffffffff, 0xffd4af37, 0xffc0c0c0};
     for (const TFoundBand& band : r.Bands) {
-        const QLineF mark(band.Center + across * (half + 3 * pen),
-                          band.Center - across * (half + 3 * pen));
-        painter.setPen(QPen(Qt::black, pen * 3, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(mark);
-        painter.setPen(QPen(QColor::fromRgb(shown[static_cast<size_t>(band.Color)]), pen * 1.6,
-                            Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(mark);
+        const QPointF from = band.Center + across * (half + 3 * pen);
+        const QPointF to = band.Center - across * (half + 3 * pen);
+        DrawLine(strip, firstRow, from, to, pen * 3, PixelOf(0, 0, 0));
+        DrawLine(strip, firstRow, from, to, pen * 1.6, shown[static_cast<size_t>(band.Color)]);
     }
 }
 
@@ -101,7 +95,7 @@ void WriteAnnotated(TLoadedPicture& picture, const TBandReadResult& r, const QSt
     std::optional<TJpegRowReader> photo;
     SavePictureRows(
         picture.FileSize,
-        [&](QImage& strip, int firstRow) {
+        [&](TPicture& strip, int firstRow) {
             if (!photo) {
                 photo.emplace(file, kPhotoLimits);
                 if (photo->Size() != picture.FileSize)

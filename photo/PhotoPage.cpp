@@ -3,6 +3,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/platform/Fonts.h"
 #include "foundation/platform/Platform.h"
+#include "foundation/widgets/PictureImage.h"
 #include "foundation/widgets/StoredPicture.h"
 #include "photo/PhotoHint.h"
 #include "photo/PictureTransfer.h"
@@ -153,13 +154,13 @@ void TPhotoPage::LoadPhoto(const QString& path) {
         // Read once: both controls share the decoded pixels, and a copy
         // written to later detaches, as a second reading would have been.
         const TLoadedPicture file = LoadPictureFile(path);
-        ui.Image10->SetPicture(file.Image, file.BitsPerPixel);
-        ui.Image11->SetPicture(file.Image, file.BitsPerPixel);
+        ui.Image10->SetPicture(ImageOf(file.Image), file.BitsPerPixel);
+        ui.Image11->SetPicture(ImageOf(file.Image), file.BitsPerPixel);
         ForgetReading();
     }
     if (upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"))) {
         const TLoadedPicture file = LoadPictureFile(path);
-        ShowPhoto(file.Image, file.BitsPerPixel);
+        ShowPhoto(ImageOf(file.Image), file.BitsPerPixel);
     }
     WarnAboutShownPhoto();
 }
@@ -258,7 +259,7 @@ void TPhotoPage::Image11MouseUp(int X, int Y) {
 }
 
 void TPhotoPage::ReadBandsFromPhoto(std::optional<QLineF> line) {
-    TBandReadResult read = ReadBands(ui.Image11->Picture(), line);
+    TBandReadResult read = ReadBands(PictureOf(ui.Image11->Picture()), line);
     if (read.Readings.empty()) {
         ForgetReading();
         Platform::ShowMessage(QStringLiteral("No resistor bands found here."),

@@ -3,6 +3,7 @@
 #include "foundation/core/PictureFile.h"
 #include "foundation/platform/Fonts.h"
 #include "foundation/platform/Platform.h"
+#include "foundation/widgets/PictureImage.h"
 #include "foundation/widgets/ResultField.h"
 #include "foundation/widgets/StoredPicture.h"
 
@@ -125,7 +126,7 @@ void TSmdPage::Button6Click() {
         return;
     }
     if (!SavePictureDialog1.Execute(this)) return;
-    SavePictureFile(ui.Image9->Picture(), SavePictureDialog1.FileName);
+    SavePictureFile(PictureOf(ui.Image9->Picture()), SavePictureDialog1.FileName);
 }
 
 void TSmdPage::ShowCodeChange(TCodeChange change) {

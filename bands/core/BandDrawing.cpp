@@ -1,7 +1,6 @@
 #include "bands/core/BandDrawing.h"
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -26,20 +25,4 @@ TBandSlice BandSlice(int bandCount, int position, TBandColor color) {
     return {endCap ? TBandStrip::EndCap : TBandStrip::Middle,
             QRect((color - 1) * kSwatchPitch, 0, kSliceWidth, height),
             QPoint(left, endCap ? kEndCapTop : kMiddleTop)};
-}
-
-void CopySlice(QImage& drawing, const QImage& strip, const QRect& source, QPoint destination) {
-    const QImage from =
-        strip.format() == drawing.format() ? strip : strip.convertToFormat(drawing.format());
-    const QRect target = QRect(destination, source.size()) & drawing.rect();
-    const QRect available = from.rect().translated(destination - source.topLeft());
-    const QRect copied = target & available;
-    if (copied.isEmpty()) return;
-    const int bytesPerPixel = drawing.depth() / 8;
-    const QPoint shift = source.topLeft() - destination;
-    for (int y = copied.top(); y <= copied.bottom(); ++y) {
-        std::memcpy(drawing.scanLine(y) + copied.left() * bytesPerPixel,
-                    from.constScanLine(y + shift.y()) + (copied.left() + shift.x()) * bytesPerPixel,
-                    static_cast<size_t>(copied.width() * bytesPerPixel));
-    }
 }

@@ -4,7 +4,6 @@
 
 #include "bands/core/BandModel.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -18,7 +17,3 @@ struct TBandSlice {
 
 // Position 1..bandCount of a band count 3..6, colour 1..12.
 TBandSlice BandSlice(int bandCount, int position, TBandColor color);
-
-// Copies `source` of `strip` pixel for pixel to `destination` of `drawing`,
-// clipped to the drawing.
-void CopySlice(QImage& drawing, const QImage& strip, const QRect& source, QPoint destination);

@@ -21,7 +21,7 @@ std::uint32_t LE32(const std::uint8_t* p) {
     return LE16(p) | LE16(p + 2) << 16;
 }
 
-constexpr QRgb kFill = 0xFF000000u; // black, for pixels the file does not give
+constexpr TPixel kFill = 0xFF000000u; // black, for pixels the file does not give
 
 enum Compression : std::uint32_t {
     biRgb = 0,
@@ -130,8 +130,8 @@ Header ReadHeader(const std::uint8_t* d, std::size_t n, qint64 fileSize,
 }
 
 // Palette entries the file does not hold stay black, as do indices past the palette.
-std::array<QRgb, 256> ReadPalette(const std::uint8_t* d, std::size_t n, const Header& h) {
-    std::array<QRgb, 256> palette;
+std::array<TPixel, 256> ReadPalette(const std::uint8_t* d, std::size_t n, const Header& h) {
+    std::array<TPixel, 256> palette;
     palette.fill(kFill);
     if (h.bits > 8) return palette;
     const std::size_t entries = std::size_t(1) << h.bits;
@@ -140,13 +140,13 @@ std::array<QRgb, 256> ReadPalette(const std::uint8_t* d, std::size_t n, const He
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = h.paletteStart + i * h.paletteEntrySize;
         if (at + h.paletteEntrySize > end) break;
-        palette[i] = qRgb(d[at + 2], d[at + 1], d[at]);
+        palette[i] = PixelOf(d[at + 2], d[at + 1], d[at]);
     }
     return palette;
 }
 
-void ConvertRow(const std::uint8_t* row, const Header& h, const std::array<QRgb, 256>& palette,
-                QRgb* out) {
+void ConvertRow(const std::uint8_t* row, const Header& h, const std::array<TPixel, 256>& palette,
+                TPixel* out) {
     const int width = int(h.width);
     switch (h.bits) {
     case 1:
@@ -164,25 +164,25 @@ void ConvertRow(const std::uint8_t* row, const Header& h, const std::array<QRgb,
     case 16:
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = LE16(row + 2 * x);
-            out[x] = qRgb(h.red(v), h.green(v), h.blue(v));
+            out[x] = PixelOf(h.red(v), h.green(v), h.blue(v));
         }
         break;
     case 24:
         for (int x = 0; x < width; ++x)
-            out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            out[x] = PixelOf(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
         break;
     default:
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = LE32(row + 4 * x);
-            out[x] = qRgb(h.red(v), h.green(v), h.blue(v));
+            out[x] = PixelOf(h.red(v), h.green(v), h.blue(v));
         }
         break;
     }
 }
 
 // Uncompressed rows. The file's size was checked to hold them all.
-void ReadRows(const TOpenFile& file, const Header& h, const std::array<QRgb, 256>& palette,
-              QImage& image) {
+void ReadRows(const TOpenFile& file, const Header& h, const std::array<TPixel, 256>& palette,
+              TPicture& image) {
     const int height = int(h.height);
     const std::size_t rowBytes = ((std::size_t(h.width) * std::size_t(h.bits) + 31) / 32) * 4;
     const std::size_t lastRowBytes = (std::size_t(h.width) * std::size_t(h.bits) + 7) / 8;
@@ -196,8 +196,7 @@ void ReadRows(const TOpenFile& file, const Header& h, const std::array<QRgb, 256
                          qint64(count - 1) * qint64(rowBytes) + qint64(lastRowBytes));
         for (int r = 0; r < count; ++r) {
             const int y = h.topDown ? first + r : height - 1 - (first + r);
-            ConvertRow(buffer.data() + std::size_t(r) * rowBytes, h, palette,
-                       reinterpret_cast<QRgb*>(image.scanLine(y)));
+            ConvertRow(buffer.data() + std::size_t(r) * rowBytes, h, palette, image.Row(y));
         }
     }
 }
@@ -206,16 +205,15 @@ void ReadRows(const TOpenFile& file, const Header& h, const std::array<QRgb, 256
 // takes at least two bytes, so the work is bounded by the file's size.
 // Returns whether the data reached its end-of-picture mark (or the end of
 // its last row) before the file ended.
-bool ReadRle(const TOpenFile& file, const Header& h, const std::array<QRgb, 256>& palette,
-             QImage& image) {
-    image.fill(kFill);
+bool ReadRle(const TOpenFile& file, const Header& h, const std::array<TPixel, 256>& palette,
+             TPicture& image) {
+    image.Fill(kFill);
     const int width = int(h.width), height = int(h.height);
     const bool four = h.bits == 4;
     TByteReader in(file, h.pixelStart);
     int x = 0, y = 0;
     auto put = [&](unsigned index) {
-        if (x < width && y < height)
-            reinterpret_cast<QRgb*>(image.scanLine(height - 1 - y))[x] = palette[index];
+        if (x < width && y < height) image.Row(height - 1 - y)[x] = palette[index];
         ++x;
     };
     std::uint8_t count = 0, value = 0;
@@ -326,18 +324,18 @@ void PutBmp24Header(QSize size, const TPutAt& put) {
     put(0, reinterpret_cast<const char*>(h.data()), qint64(h.size()));
 }
 
-void PutBmp24Rows(const QImage& strip, int firstRow, int height, const TPutAt& put) {
+void PutBmp24Rows(const TPicture& strip, int firstRow, int height, const TPutAt& put) {
     // The strip's rows lie together in the file, the lowest first.
-    const int width = strip.width(), rows = strip.height();
+    const int width = strip.Width(), rows = strip.Height();
     const qint64 rowBytes = Bmp24RowBytes(width);
     std::vector<char> data(std::size_t(rowBytes * rows), '\0');
     for (int r = 0; r < rows; ++r) {
-        const auto* src = reinterpret_cast<const QRgb*>(strip.constScanLine(r));
+        const TPixel* src = strip.Row(r);
         char* dst = data.data() + std::size_t(rows - 1 - r) * std::size_t(rowBytes);
         for (int x = 0; x < width; ++x) { // BMP stores blue, green, red
-            dst[3 * x + 0] = char(qBlue(src[x]));
-            dst[3 * x + 1] = char(qGreen(src[x]));
-            dst[3 * x + 2] = char(qRed(src[x]));
+            dst[3 * x + 0] = char(BlueOf(src[x]));
+            dst[3 * x + 1] = char(GreenOf(src[x]));
+            dst[3 * x + 2] = char(RedOf(src[x]));
         }
     }
     put(kBmpHeaderBytes + qint64(height - firstRow - rows) * rowBytes, data.data(),
@@ -346,13 +344,12 @@ void PutBmp24Rows(const QImage& strip, int firstRow, int height, const TPutAt& p
 
 } // namespace picturefile
 
-QByteArray EncodeBmp24(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    QByteArray data(picturefile::Bmp24FileSize(rgb.size()), '\0');
+QByteArray EncodeBmp24(const TPicture& picture) {
+    QByteArray data(picturefile::Bmp24FileSize(picture.Size()), '\0');
     const picturefile::TPutAt put = [&](qint64 offset, const char* bytes, qint64 count) {
         std::memcpy(data.data() + offset, bytes, std::size_t(count));
     };
-    picturefile::PutBmp24Header(rgb.size(), put);
-    picturefile::PutBmp24Rows(rgb, 0, rgb.height(), put);
+    picturefile::PutBmp24Header(picture.Size(), put);
+    picturefile::PutBmp24Rows(picture, 0, picture.Height(), put);
     return data;
 }

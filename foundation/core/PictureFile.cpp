@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -119,16 +120,20 @@ void CheckCodedSize(qint64 width, qint64 height, qint64 codedBytes, qint64 least
                    .arg(photoBytes));
 }
 
-QImage AllocatePicture(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
+TPicture AllocatePicture(int width, int height) {
+    TPicture image;
+    try {
+        image = TPicture(width, height);
+    } catch (const std::bad_alloc&) { // refused below, as a picture too large
+    }
+    if (image.IsNull())
         Refuse(QStringLiteral("there is not enough memory for its %1 x %2 pixels")
                    .arg(width)
                    .arg(height));
     // A large picture is written once from end to end: in huge pages that
     // costs a fraction of the page faults (where the system offers them).
-    const auto start = reinterpret_cast<std::uintptr_t>(image.bits());
-    const auto end = start + std::uintptr_t(image.sizeInBytes());
+    const auto start = reinterpret_cast<std::uintptr_t>(image.Bits());
+    const auto end = start + std::uintptr_t(image.Stride()) * std::uintptr_t(image.Height());
     const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (start + page - 1) & ~(page - 1), last = end & ~(page - 1);
     if (last > first && last - first >= (8u << 20))
@@ -265,8 +270,8 @@ TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits,
                           QSize(jpeg.info.width, jpeg.info.height), jpeg.reduction};
     char error[512] = {};
     const int status =
-        bw_jpeg_read(jpeg.decoder.get(), result.Image.bits(),
-                     std::size_t(result.Image.bytesPerLine()), height, error, sizeof error);
+        bw_jpeg_read(jpeg.decoder.get(), result.Image.Bits(), std::size_t(result.Image.Stride()),
+                     height, error, sizeof error);
     if (status < 0) Refuse(QString::fromUtf8(error));
     result.Partial = status > 0;
     return result;
@@ -345,7 +350,7 @@ TLoadedPicture ReadPictureFile(const QString& fileName, const TPictureLimits& li
         TLoadedPicture picture = type == TPictureFileType::Bmp
                                      ? picturefile::ReadBmp(file, limits)
                                      : picturefile::ReadJpeg(file, limits, size);
-        if (picture.FileSize.isEmpty()) picture.FileSize = picture.Image.size();
+        if (picture.FileSize.isEmpty()) picture.FileSize = picture.Image.Size();
         return picture;
     });
 }
@@ -374,12 +379,11 @@ QSize TJpegRowReader::Size() const {
     return {state_->jpeg.info.width, state_->jpeg.info.height};
 }
 
-void TJpegRowReader::Read(QImage& strip) {
+void TJpegRowReader::Read(TPicture& strip) {
     NamingTheFile(state_->fileName, [&] {
         char error[512] = {};
-        if (bw_jpeg_read(state_->jpeg.decoder.get(), strip.bits(),
-                         std::size_t(strip.bytesPerLine()), strip.height(), error,
-                         sizeof error) < 0)
+        if (bw_jpeg_read(state_->jpeg.decoder.get(), strip.Bits(), std::size_t(strip.Stride()),
+                         strip.Height(), error, sizeof error) < 0)
             Refuse(QString::fromUtf8(error));
     });
 }

@@ -9,7 +9,9 @@
 // bounded reads of a descriptor checked to be a regular file, so a file that
 // changes while it is read is at worst damaged.
 
-#include <QImage>
+#include "foundation/core/Picture.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -41,7 +43,7 @@ struct TPictureLimits {
 };
 
 struct TLoadedPicture {
-    QImage Image;          // Format_RGB32
+    TPicture Image;
     int BitsPerPixel = 24; // as the file holds it
     bool Partial = false;  // a JPEG whose data ended early or was damaged; shown as far as it goes
     // The picture as the file holds it. Image is 1/Reduction of it, each side
@@ -78,9 +80,9 @@ class TJpegRowReader {
     TJpegRowReader(const QString& fileName, const TPictureLimits& limits);
     ~TJpegRowReader();
     QSize Size() const;
-    // Fills `strip` (Format_RGB32, the picture's width) with the next
-    // strip.height() rows; rows past the data of a cut-off file are white.
-    void Read(QImage& strip);
+    // Fills `strip` (the picture's width) with the next strip.Height()
+    // rows; rows past the data of a cut-off file are white.
+    void Read(TPicture& strip);
 
   private:
     struct TState;
@@ -112,12 +114,12 @@ std::optional<TKeptFile> KeptFileOpenOn(int fd, const QString& what);
 // folder, a device, a pipe or a socket under the name (or at the end of its
 // links) is refused, and so is any of the `kept` files. Throws
 // TPictureFileError naming the file and the reason when the write fails.
-void SavePictureFile(const QImage& picture, const QString& fileName,
+void SavePictureFile(const TPicture& picture, const QString& fileName,
                      const std::vector<TKeptFile>& kept = {});
 
-// Fills `strip` (Format_RGB32, the picture's width, strip.height() rows)
-// with the picture's rows from `firstRow` on.
-using TPictureRows = std::function<void(QImage& strip, int firstRow)>;
+// Fills `strip` (the picture's width, strip.Height() rows) with the
+// picture's rows from `firstRow` on.
+using TPictureRows = std::function<void(TPicture& strip, int firstRow)>;
 
 // Saves as SavePictureFile does a picture of `size` that `rows` gives a strip
 // at a time, top to bottom: only a strip of it is ever held. The checks are
@@ -127,5 +129,5 @@ void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileNa
                      const std::vector<TKeptFile>& kept = {});
 
 // The encoded bytes, for callers and tests that need no file.
-QByteArray EncodeBmp24(const QImage& picture);
-QByteArray EncodeJpeg(const QImage& picture, int quality);
+QByteArray EncodeBmp24(const TPicture& picture);
+QByteArray EncodeJpeg(const TPicture& picture, int quality);

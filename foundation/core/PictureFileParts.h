@@ -61,7 +61,7 @@ void CheckPictureSize(qint64 width, qint64 height, const TPictureLimits& limits)
 void CheckCodedSize(qint64 width, qint64 height, qint64 codedBytes, qint64 leastBytes,
                     const TPictureLimits& limits);
 // A picture of that size, or a refusal when memory runs out.
-QImage AllocatePicture(int width, int height);
+TPicture AllocatePicture(int width, int height);
 
 TLoadedPicture ReadBmp(const TOpenFile& file, const TPictureLimits& limits);
 
@@ -77,7 +77,7 @@ using TPutAt = std::function<void(qint64 offset, const char* data, qint64 count)
 // 32-bit fields: the caller keeps the file under 4 GB.
 qint64 Bmp24FileSize(QSize size);
 void PutBmp24Header(QSize size, const TPutAt& put);
-void PutBmp24Rows(const QImage& strip, int firstRow, int height, const TPutAt& put);
+void PutBmp24Rows(const TPicture& strip, int firstRow, int height, const TPutAt& put);
 TLoadedPicture ReadJpeg(const TOpenFile& file, const TPictureLimits& limits, TPictureReadSize size);
 
 struct DecoderCloser {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
@@ -200,15 +201,18 @@ int StripRows(QSize size) {
 
 // Hands `rows` the picture a strip at a time, and `put` each strip filled.
 void ForEachStrip(QSize size, const TPictureRows& rows,
-                  const std::function<void(const QImage& strip, int firstRow)>& put) {
+                  const std::function<void(const TPicture& strip, int firstRow)>& put) {
     if (size.isEmpty()) return;
-    QImage buffer(size.width(), StripRows(size), QImage::Format_RGB32);
-    if (buffer.isNull()) RefuseSave(ENOMEM);
-    for (int first = 0; first < size.height(); first += buffer.height()) {
-        const int count = std::min(buffer.height(), size.height() - first);
+    TPicture buffer;
+    try {
+        buffer = TPicture(size.width(), StripRows(size));
+    } catch (const std::bad_alloc&) {
+        RefuseSave(ENOMEM);
+    }
+    for (int first = 0; first < size.height(); first += buffer.Height()) {
+        const int count = std::min(buffer.Height(), size.height() - first);
         // The last strip is the buffer's first rows.
-        QImage strip(buffer.bits(), size.width(), count, buffer.bytesPerLine(),
-                     QImage::Format_RGB32);
+        TPicture strip = buffer.Rows(0, count);
         rows(strip, first);
         put(strip, first);
     }
@@ -237,7 +241,7 @@ void WriteBmp(int fd, QSize size, const TPictureRows& rows) {
         }
     };
     picturefile::PutBmp24Header(size, put);
-    ForEachStrip(size, rows, [&](const QImage& strip, int first) {
+    ForEachStrip(size, rows, [&](const TPicture& strip, int first) {
         picturefile::PutBmp24Rows(strip, first, size.height(), put);
     });
 }
@@ -253,10 +257,9 @@ void EncodeJpegRows(QSize size, const TPictureRows& rows, int quality, bw_jpeg_s
     std::unique_ptr<bw_jpeg_encoder, EncoderCloser> encoder(bw_jpeg_encoder_open(
         size.width(), size.height(), quality, sink, context, error, sizeof error));
     if (!encoder) RefuseSave(QString::fromUtf8(error));
-    ForEachStrip(size, rows, [&](const QImage& strip, int) {
-        if (bw_jpeg_encoder_write(encoder.get(), strip.constBits(),
-                                  std::size_t(strip.bytesPerLine()), strip.height(), error,
-                                  sizeof error) != 0)
+    ForEachStrip(size, rows, [&](const TPicture& strip, int) {
+        if (bw_jpeg_encoder_write(encoder.get(), strip.Bits(), std::size_t(strip.Stride()),
+                                  strip.Height(), error, sizeof error) != 0)
             RefuseSave(QString::fromUtf8(error));
     });
 }
@@ -271,11 +274,10 @@ int MemorySink(void* context, const unsigned char* data, std::size_t size) {
 }
 
 // The rows of a picture held whole.
-TPictureRows RowsOf(const QImage& picture) {
-    return [rgb = picture.convertToFormat(QImage::Format_RGB32)](QImage& strip, int first) {
-        for (int y = 0; y < strip.height(); ++y)
-            std::memcpy(strip.scanLine(y), rgb.constScanLine(first + y),
-                        std::size_t(rgb.width()) * 4);
+TPictureRows RowsOf(const TPicture& picture) {
+    return [picture](TPicture& strip, int first) {
+        for (int y = 0; y < strip.Height(); ++y)
+            std::memcpy(strip.Row(y), picture.Row(first + y), std::size_t(picture.Width()) * 4);
     };
 }
 
@@ -296,10 +298,10 @@ std::optional<TKeptFile> KeptFileOpenOn(int fd, const QString& what) {
     return Kept(fstat(fd, &st), st, what);
 }
 
-QByteArray EncodeJpeg(const QImage& picture, int quality) {
+QByteArray EncodeJpeg(const TPicture& picture, int quality) {
     QByteArray data;
     try {
-        EncodeJpegRows(picture.size(), RowsOf(picture), quality, MemorySink, &data);
+        EncodeJpegRows(picture.Size(), RowsOf(picture), quality, MemorySink, &data);
     } catch (const SaveRefusal& e) {
         throw TPictureFileError(("JPEG error: " + e.reason).toStdString());
     }
@@ -338,7 +340,7 @@ void SavePictureRows(QSize size, const TPictureRows& rows, const QString& fileNa
     }
 }
 
-void SavePictureFile(const QImage& picture, const QString& fileName,
+void SavePictureFile(const TPicture& picture, const QString& fileName,
                      const std::vector<TKeptFile>& kept) {
-    SavePictureRows(picture.size(), RowsOf(picture), fileName, kept);
+    SavePictureRows(picture.Size(), RowsOf(picture), fileName, kept);
 }

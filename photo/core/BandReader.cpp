@@ -23,14 +23,10 @@ bool LineNearPicture(const QLineF& line, QSize size) {
     return near(line.p1()) && near(line.p2());
 }
 
-TBandReadResult ReadBands(const QImage& source, std::optional<QLineF> line) {
-    if (source.isNull() || source.width() < 4 || source.height() < 4) return {};
-    if (line && !LineNearPicture(*line, source.size())) return {};
-    const QImage rgb =
-        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-            ? source
-            : source.convertToFormat(QImage::Format_RGB32);
-    const TPictureView picture(rgb);
+TBandReadResult ReadBands(const TPicture& source, std::optional<QLineF> line) {
+    if (source.IsNull() || source.Width() < 4 || source.Height() < 4) return {};
+    if (line && !LineNearPicture(*line, source.Size())) return {};
+    const TPictureView picture(source);
     if (line) {
         if (line->length() < 4) return {};
         // A body is about a third as wide as it is long. The line may stop

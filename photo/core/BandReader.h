@@ -4,17 +4,16 @@
 // against the body's own colour in CIELAB, cuts the profile into bands and
 // ranks the complete readings by colour evidence and by what is plausible.
 
+#include "foundation/core/Picture.h"
 #include "photo/core/BandReading.h"
 
-#include <QImage>
 #include <QLineF>
 
 #include <optional>
 
-// `picture` in any format (RGB32 is read directly). With a line, the body is
-// taken to lie along it; the line may run onto the leads. A line that
-// LineNearPicture refuses reads nothing.
-TBandReadResult ReadBands(const QImage& picture, std::optional<QLineF> line = std::nullopt);
+// With a line, the body is taken to lie along it; the line may run onto the
+// leads. A line that LineNearPicture refuses reads nothing.
+TBandReadResult ReadBands(const TPicture& picture, std::optional<QLineF> line = std::nullopt);
 
 // Whether a line can be read along in a picture of `size`: both its ends
 // are finite and lie on the picture or no farther off it than its own width

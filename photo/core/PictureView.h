@@ -2,9 +2,8 @@
 // The one place the band reader reads a picture's pixels, so the reader
 // works on whatever holds them through this view alone.
 
+#include "foundation/core/Picture.h"
 #include "photo/core/ColorScience.h"
-
-#include <QImage>
 
 #include <algorithm>
 
@@ -12,10 +11,10 @@ namespace BandReader {
 
 class TPictureView {
   public:
-    // `picture` in Format_RGB32 or Format_ARGB32; it must outlive the view.
-    explicit TPictureView(const QImage& picture)
-        : Bits(picture.constBits()), Stride(picture.bytesPerLine()), W(picture.width()),
-          H(picture.height()) {}
+    // Shares the picture's pixels, so the view may outlive the handle it got.
+    explicit TPictureView(const TPicture& picture)
+        : Kept(picture), Bits(picture.Bits()), Stride(picture.Stride()), W(picture.Width()),
+          H(picture.Height()) {}
 
     int Width() const { return W; }
     int Height() const { return H; }
@@ -24,13 +23,14 @@ class TPictureView {
     TSrgb8 At(int x, int y) const {
         x = std::clamp(x, 0, W - 1);
         y = std::clamp(y, 0, H - 1);
-        const QRgb p = reinterpret_cast<const QRgb*>(Bits + y * Stride)[x];
-        return {qRed(p), qGreen(p), qBlue(p)};
+        const TPixel p = reinterpret_cast<const TPixel*>(Bits + y * Stride)[x];
+        return {RedOf(p), GreenOf(p), BlueOf(p)};
     }
 
   private:
-    const uchar* Bits;
-    qsizetype Stride;
+    TPicture Kept;
+    const std::uint8_t* Bits;
+    std::ptrdiff_t Stride;
     int W, H;
 };
 

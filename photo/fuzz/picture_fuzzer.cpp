@@ -72,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 LoadPictureFile(QFile::decodeName(name->c_str()), kLimits, readSize);
             // Every pixel is written opaque; fuzz.sh has new memory filled with
             // zeros, so a row the reader forgot shows up here.
-            for (int y = 0; y < picture.Image.height(); ++y) {
-                const auto* row = reinterpret_cast<const QRgb*>(picture.Image.constScanLine(y));
-                for (int x = 0; x < picture.Image.width(); ++x)
-                    if (qAlpha(row[x]) != 255) std::abort();
+            for (int y = 0; y < picture.Image.Height(); ++y) {
+                const TPixel* row = picture.Image.Row(y);
+                for (int x = 0; x < picture.Image.Width(); ++x)
+                    if (row[x] >> 24 != 255) std::abort();
             }
         } catch (const TPictureFileError&) {
         }

@@ -3,10 +3,14 @@
 #include "cli/Cli.h"
 #include "foundation/core/NumberText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -27,6 +31,13 @@ Result RunArgs(const std::vector<const char*>& args, const std::string& input = 
     std::stringstream in(input), out, err;
     const int exit = RunCli(list, in, out, err);
     return {exit, out.str(), err.str()};
+}
+
+// A string as a JSON document quotes it.
+std::string JsonString(const std::string& text) {
+    const QByteArray array =
+        QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2).toStdString();
 }
 
 std::string FirstLine(const std::string& text) {
@@ -237,7 +248,7 @@ TEST_F(Cli, NamesWhatIsWrong) {
         {{"total", "1k", ".5e-"},
          1,
          "bandwise-cli: '.5e-' is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"},
-        {{"value", "1.7976931348623157e308", "--json"},
+        {{"value", "1.7976931348623157e308"},
          1,
          "bandwise-cli: '1.7976931348623157e308' is beyond the range of a double"},
         {{"value", "1e308G"}, 1, "bandwise-cli: '1e308G' is beyond the range of a double"},
@@ -266,6 +277,16 @@ TEST_F(Cli, NamesWhatIsWrong) {
         EXPECT_EQ(r.out, "");
         // A wrong command line also shows how to write one.
         EXPECT_EQ(r.err.find("Usage: bandwise-cli") != std::string::npos, c.exit == 2);
+
+        // With --json the same error also comes as an object on standard output.
+        std::vector<const char*> json = c.args;
+        json.insert(json.begin(), "--json");
+        const Result j = RunArgs(json);
+        EXPECT_EQ(j.exit, c.exit);
+        EXPECT_EQ(j.err, r.err);
+        const std::string message = std::string(c.message).substr(strlen("bandwise-cli: "));
+        EXPECT_EQ(j.out, "{\"error\":" + JsonString(message) +
+                             ",\"code\":" + std::to_string(c.exit) + "}\n");
     }
 }
 

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -44,10 +46,10 @@ class PhotoCommand : public testing::Test {
         scene.AngleDegrees = 15;
         scene.Reversed = true;
         scene.Height = 440;
-        SavePictureFile(RenderResistor(scene), resistor);
+        SavePictureFile(PictureOf(RenderResistor(scene)), resistor);
         QImage grey(200, 150, QImage::Format_RGB32);
         grey.fill(qRgb(128, 128, 128));
-        SavePictureFile(grey, plain);
+        SavePictureFile(PictureOf(grey), plain);
     }
     QTemporaryDir dir;
     TSyntheticScene scene;
@@ -93,7 +95,7 @@ TEST_F(PhotoCommand, JsonOhmsAreTheDecimalOfTheValue) {
     TSyntheticScene small = scene;
     small.Colors = {bcGray, bcRed, bcGold, bcGold};
     const QString file = dir.filePath("small.jpg");
-    SavePictureFile(RenderResistor(small), file);
+    SavePictureFile(PictureOf(RenderResistor(small)), file);
     const Result r = RunPhoto({"--json", "photo", file});
     ASSERT_EQ(r.exit, 0) << r.err;
     const QJsonObject best = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
@@ -121,11 +123,11 @@ TEST_F(PhotoCommand, TextAndAlongALine) {
 TEST_F(PhotoCommand, AnnotateDrawsOnACopyOfThePhoto) {
     const QString out = dir.filePath("read.bmp");
     ASSERT_EQ(RunPhoto({"photo", resistor, "--annotate", out}).exit, 0);
-    const QImage drawn =
+    const TPicture drawn =
         ReadPictureFile(out, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
-    const QImage original =
+    const TPicture original =
         ReadPictureFile(resistor, {30000, 100'000'000, 1 << 30, 100, 16, 1 << 28}).Image;
-    ASSERT_EQ(drawn.size(), original.size());
+    ASSERT_EQ(drawn.Size(), original.Size());
     EXPECT_NE(drawn, original);
 }
 
@@ -137,7 +139,7 @@ TEST_F(PhotoCommand, ALargePhotoIsReportedInTheFilesPixels) {
     large.fill(scene.Background);
     QPainter(&large).drawImage(offset, RenderResistor(scene));
     const QString file = dir.filePath("large.jpg");
-    SavePictureFile(large, file);
+    SavePictureFile(PictureOf(large), file);
     const TSceneAxis a = SceneAxis(scene);
     const QPointF start = QPointF(a.X1, a.Y1) + offset, end = QPointF(a.X2, a.Y2) + offset;
     const QString line =
@@ -170,13 +172,13 @@ TEST_F(PhotoCommand, ALargePhotoIsReportedInTheFilesPixels) {
     // Drawn a strip at a time on the photo as decoded whole: the marks lie
     // about the body, from one end to the other.
     const TPictureLimits limits{30000, 100'000'000, 1 << 30, 100, 16, 1 << 28};
-    const QImage drawn = ReadPictureFile(annotated, limits).Image;
-    const QImage photo = ReadPictureFile(file, limits).Image;
-    ASSERT_EQ(drawn.size(), large.size());
+    const TPicture drawn = ReadPictureFile(annotated, limits).Image;
+    const TPicture photo = ReadPictureFile(file, limits).Image;
+    ASSERT_EQ(drawn.Size(), large.size());
     QRect changed;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (drawn.pixel(x, y) != photo.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    for (int y = 0; y < drawn.Height(); ++y)
+        for (int x = 0; x < drawn.Width(); ++x)
+            if (drawn.Pixel(x, y) != photo.Pixel(x, y)) changed |= QRect(x, y, 1, 1);
     const QRectF body = QRectF(start, end).normalized();
     const double margin = 0.25 * scene.BodyLength;
     EXPECT_TRUE(body.adjusted(-margin, -margin, margin, margin).contains(changed));
@@ -297,6 +299,15 @@ TEST_F(PhotoCommand, Errors) {
     EXPECT_EQ(r.exit, 1);
     EXPECT_NE(r.err.find(missing.toStdString()), std::string::npos) << r.err;
     EXPECT_EQ(r.err.rfind("bandwise-cli: ", 0), 0u);
+    // With --json, the same message as an object on standard output.
+    const Result j = RunPhoto({"photo", missing, "--json"});
+    EXPECT_EQ(j.exit, 1);
+    EXPECT_EQ(j.err, r.err);
+    const QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(j.out)).object();
+    EXPECT_EQ(error.value("error").toString().toStdString() + '\n',
+              r.err.substr(strlen("bandwise-cli: ")));
+    EXPECT_EQ(error.value("code").toInt(), 1);
+    EXPECT_EQ(std::count(j.out.begin(), j.out.end(), '\n'), 1) << j.out;
 }
 
 } // namespace

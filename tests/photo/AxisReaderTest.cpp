@@ -34,7 +34,7 @@ TEST(AxisReader, ReadsAlongTheAxis) {
         scene.Kelvin = 3000;
         const QImage picture = RenderResistor(scene);
         double score = 0;
-        const TBandReadResult r = ReadAlong(TPictureView(picture), AlongScene(scene), &score);
+        const TBandReadResult r = ReadAlong(ViewOf(picture), AlongScene(scene), &score);
         ASSERT_TRUE(r.BodyFound);
         ASSERT_FALSE(r.Readings.empty());
         EXPECT_EQ(BandNames(r.Readings[0].Colors), BandNames(scene.Colors));
@@ -70,7 +70,7 @@ TEST(AxisReader, NothingAlongEmptyPaper) {
     line.To = {350, 150};
     line.HalfWidth = 45;
     double score = 0;
-    const TBandReadResult r = ReadAlong(TPictureView(paper), line, &score);
+    const TBandReadResult r = ReadAlong(ViewOf(paper), line, &score);
     EXPECT_TRUE(r.Readings.empty());
     EXPECT_EQ(score, -1e18);
 }

@@ -87,7 +87,7 @@ TEST_P(FindsBody, AlongTheDrawnAxis) {
     const TSyntheticScene& scene = GetParam().scene;
     QImage picture = RenderResistor(scene);
     if (GetParam().glareSpot) AddGlareSpot(picture, scene, 0.35);
-    const TFoundBodies found = FindBodies(TPictureView(picture));
+    const TFoundBodies found = FindBodies(ViewOf(picture));
     const std::optional<TBody>& chosen = GetParam().glareSpot ? found.PastGlare : found.Body;
     ASSERT_TRUE(chosen);
     const TBody& body = *chosen;
@@ -127,11 +127,11 @@ TEST(BodyFinder, WholeFrameWhereNothingStandsOut) {
     for (const QSize size : {QSize(400, 300), QSize(200, 500)}) {
         QImage grey(size, QImage::Format_RGB32);
         grey.fill(qRgb(128, 128, 128));
-        const TFoundBodies found = FindBodies(TPictureView(grey));
+        const TFoundBodies found = FindBodies(ViewOf(grey));
         ASSERT_TRUE(found.Body);
         EXPECT_FALSE(found.Body->Measured);
         EXPECT_EQ(found.Body->Score, 0);
-        const TBody frame = WholeFrame(TPictureView(grey));
+        const TBody frame = WholeFrame(ViewOf(grey));
         EXPECT_EQ(found.Body->From, frame.From);
         EXPECT_EQ(found.Body->To, frame.To);
         EXPECT_FALSE(found.CommonInside);
@@ -151,7 +151,7 @@ TEST(BodyFinder, CommonColourInsideTheFrame) {
     for (int y = 12; y < 188; ++y)
         for (int x = 12; x < 388; ++x)
             picture.setPixel(x, y, qRgb(210, 180, 140));
-    EXPECT_TRUE(FindBodies(TPictureView(picture)).CommonInside);
+    EXPECT_TRUE(FindBodies(ViewOf(picture)).CommonInside);
 }
 
 // A small picture drawn by hand: background, and what is drawn on it.

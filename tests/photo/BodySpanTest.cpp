@@ -1,5 +1,6 @@
 #include "photo/core/BodySpan.h"
 #include "photo/core/Light.h"
+#include "tests/photo/ImagePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ std::optional<Ends> SpanAlong(const QImage& picture, bool measured) {
     axis.HalfWidth = 50;
     axis.Slack = 40;
     axis.Measured = measured;
-    const TPictureView view(picture);
+    const TPictureView view = ViewOf(picture);
     TProfile p = SampleProfile(view, axis);
     const TRgb body = ToLinear({210, 180, 140}), gain{1, 1, 1};
     JudgeAgainstBody(p, gain, ToLab(body));

@@ -57,14 +57,13 @@ TEST(ColorScience, DistanceAndHue) {
 // outside the picture, rows found by the picture's own stride.
 TEST(PictureView, ReadsPixelsClampedToTheEdges) {
     constexpr int w = 3, h = 2, stride = 5 * 4; // rows padded past their pixels
-    std::vector<QRgb> data(static_cast<size_t>(stride / 4 * h), qRgb(1, 2, 3));
-    const auto at = [&](int x, int y) -> QRgb& { return data[static_cast<size_t>(y * 5 + x)]; };
-    at(0, 0) = qRgb(10, 20, 30);
-    at(2, 0) = qRgb(40, 50, 60);
-    at(0, 1) = qRgb(70, 80, 90);
-    at(2, 1) = qRgb(200, 210, 220);
-    const QImage picture(reinterpret_cast<const uchar*>(data.data()), w, h, stride,
-                         QImage::Format_RGB32);
+    std::vector<TPixel> data(static_cast<size_t>(stride / 4 * h), PixelOf(1, 2, 3));
+    const auto at = [&](int x, int y) -> TPixel& { return data[static_cast<size_t>(y * 5 + x)]; };
+    at(0, 0) = PixelOf(10, 20, 30);
+    at(2, 0) = PixelOf(40, 50, 60);
+    at(0, 1) = PixelOf(70, 80, 90);
+    at(2, 1) = PixelOf(200, 210, 220);
+    const TPicture picture(w, h, stride, reinterpret_cast<std::uint8_t*>(data.data()), nullptr);
     const TPictureView view(picture);
     EXPECT_EQ(view.Width(), 3);
     EXPECT_EQ(view.Height(), 2);

@@ -55,13 +55,13 @@ class Loader : public ::testing::Test {
 }
 
 // Checks the middle of each quadrant against the colour `expected` gives.
-void ExpectQuadrants(const QImage& image, int tolerance,
+void ExpectQuadrants(const TPicture& image, int tolerance,
                      const std::function<QRgb(QRgb)>& expected) {
-    ASSERT_EQ(image.format(), QImage::Format_RGB32);
-    const int w = image.width(), h = image.height();
+    const int w = image.Width(), h = image.Height();
     for (const QPoint p : {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4),
                            QPoint(3 * w / 4, 3 * h / 4)})
-        EXPECT_TRUE(Near(image.pixel(p), expected(QuadrantColor(p.x(), p.y(), w, h)), tolerance))
+        EXPECT_TRUE(
+            Near(image.Pixel(p.x(), p.y()), expected(QuadrantColor(p.x(), p.y(), w, h)), tolerance))
             << "at " << p.x() << ", " << p.y();
 }
 
@@ -109,7 +109,7 @@ TEST_F(Loader, JpegOfEveryColourKindAndCoding) {
         const QImage source = QuadrantPicture(64, 48);
         const TLoadedPicture p =
             LoadPictureFile(Write(c.name, JpegFile(source, c.kind, c.options)));
-        EXPECT_EQ(p.Image.size(), QSize(64, 48));
+        EXPECT_EQ(p.Image.Size(), QSize(64, 48));
         EXPECT_EQ(p.BitsPerPixel, c.bits);
         EXPECT_FALSE(p.Partial);
         ExpectQuadrants(p.Image, 8, c.kind == bw_fixture_gray ? Grey : Same);
@@ -139,7 +139,7 @@ TEST_F(Loader, BmpKeepsItsOwnBitCount) {
         SCOPED_TRACE(bits);
         const TLoadedPicture p =
             LoadPictureFile(Write(QString("q%1.bmp").arg(bits), QuadrantBmp(20, 10, bits)));
-        EXPECT_EQ(p.Image.size(), QSize(20, 10));
+        EXPECT_EQ(p.Image.Size(), QSize(20, 10));
         EXPECT_EQ(p.BitsPerPixel, bits);
         EXPECT_FALSE(p.Partial);
         // One bit holds two colours: the left and right halves of the top row.
@@ -196,8 +196,8 @@ TEST_F(Loader, BmpLayouts) {
     EXPECT_EQ(rle8.BitsPerPixel, 8);
     EXPECT_FALSE(rle8.Partial);
     for (int x = 0; x < 4; ++x) {
-        EXPECT_EQ(rle8.Image.pixel(x, 1), red) << x;
-        EXPECT_EQ(rle8.Image.pixel(x, 0), x < 3 ? green : black) << x;
+        EXPECT_EQ(rle8.Image.Pixel(x, 1), red) << x;
+        EXPECT_EQ(rle8.Image.Pixel(x, 0), x < 3 ? green : black) << x;
     }
     const TLoadedPicture rle4 =
         LoadPictureFile(Write("rle4.bmp", RleBmp(5, 1, 4, {black, red, green},
@@ -205,7 +205,7 @@ TEST_F(Loader, BmpLayouts) {
                                                                      "0001"))));
     EXPECT_EQ(rle4.BitsPerPixel, 4);
     for (int x = 0; x < 5; ++x)
-        EXPECT_EQ(rle4.Image.pixel(x, 0), x % 2 ? green : red) << x;
+        EXPECT_EQ(rle4.Image.Pixel(x, 0), x % 2 ? green : red) << x;
 }
 
 // Runs and moves that reach past the picture, and palette indices past the
@@ -219,9 +219,9 @@ TEST_F(Loader, HostileBmpStaysInsideItsPicture) {
                                                                      "0005010101010100"
                                                                      "0000"
                                                                      "FF01"))));
-    EXPECT_EQ(runs.Image.size(), QSize(3, 2));
-    EXPECT_EQ(runs.Image.pixel(2, 1), red);   // the first run, cut at the edge
-    EXPECT_EQ(runs.Image.pixel(0, 0), black); // the move left the picture: nothing more drawn
+    EXPECT_EQ(runs.Image.Size(), QSize(3, 2));
+    EXPECT_EQ(runs.Image.Pixel(2, 1), red);   // the first run, cut at the edge
+    EXPECT_EQ(runs.Image.Pixel(0, 0), black); // the move left the picture: nothing more drawn
 
     BmpLayout indices;
     indices.width = 4, indices.height = 1, indices.bits = 8;
@@ -229,8 +229,8 @@ TEST_F(Loader, HostileBmpStaysInsideItsPicture) {
     indices.value = [](int x, int) { return std::uint32_t(x * 80); };
     QByteArray bmp = WithHeaderField(BmpFile(indices), 46, 2); // two palette entries used
     const TLoadedPicture past = LoadPictureFile(Write("indices.bmp", bmp));
-    EXPECT_EQ(past.Image.pixel(0, 0), red);
-    EXPECT_EQ(past.Image.pixel(3, 0), black);
+    EXPECT_EQ(past.Image.Pixel(0, 0), red);
+    EXPECT_EQ(past.Image.Pixel(3, 0), black);
     EXPECT_TRUE(Refusal(Write("offset.bmp", WithHeaderField(bmp, 10, 20)))
                     .contains("points into the header"));
 }
@@ -332,14 +332,14 @@ TEST_F(Loader, JpegCutInsideItsPixelDataIsShownAsFarAsItGoes) {
     const TLoadedPicture cutJpeg =
         LoadPictureFile(Write("cut.jpg", Cut(jpeg, start + (jpeg.size() - start) / 3)));
     EXPECT_TRUE(cutJpeg.Partial);
-    EXPECT_EQ(cutJpeg.Image.size(), QSize(64, 64));
-    EXPECT_TRUE(Near(cutJpeg.Image.pixel(8, 8), QuadrantColor(8, 8, 64, 64), 8));
+    EXPECT_EQ(cutJpeg.Image.Size(), QSize(64, 64));
+    EXPECT_TRUE(Near(cutJpeg.Image.Pixel(8, 8), QuadrantColor(8, 8, 64, 64), 8));
 
     const QByteArray progressive = JpegFile(QuadrantPicture(64, 64), bw_fixture_rgb, 1);
     const TLoadedPicture cutProgressive =
         LoadPictureFile(Write("cut-progressive.jpg", Cut(progressive, progressive.size() * 2 / 3)));
     EXPECT_TRUE(cutProgressive.Partial);
-    EXPECT_TRUE(Near(cutProgressive.Image.pixel(8, 8), QuadrantColor(8, 8, 64, 64), 40));
+    EXPECT_TRUE(Near(cutProgressive.Image.Pixel(8, 8), QuadrantColor(8, 8, 64, 64), 40));
 }
 
 // The least coded data a whole JPEG needs: 2 bits a block in a sequential
@@ -369,7 +369,7 @@ TEST_F(Loader, JpegTooSmallForItsPictureIsRefused) {
         }
         const TLoadedPicture p = LoadPictureFile(Write(c.name, whole));
         EXPECT_FALSE(p.Partial);
-        EXPECT_TRUE(Near(p.Image.pixel(1999, 1599), blue, 3));
+        EXPECT_TRUE(Near(p.Image.Pixel(1999, 1599), blue, 3));
         const QString message = Refusal(Write(c.name, Cut(whole, start + c.leastBytes - 1)));
         EXPECT_TRUE(message.contains("too small for its picture")) << message.toStdString();
     }
@@ -380,14 +380,14 @@ TEST_F(Loader, JpegTooSmallForItsPictureIsRefused) {
         FlatJpeg(2000, 1600, blue, bw_fixture_rgb, JpegCoding{.arithmetic = 1});
     EXPECT_LT(arithmetic.size() - ScanDataStart(arithmetic), 100);
     EXPECT_TRUE(
-        Near(LoadPictureFile(Write("arithmetic.jpg", arithmetic)).Image.pixel(5, 5), blue, 3));
+        Near(LoadPictureFile(Write("arithmetic.jpg", arithmetic)).Image.Pixel(5, 5), blue, 3));
 
     // A flat 100-megapixel photo is small, and loads.
     const TLoadedPicture large =
         LoadPictureFile(Write("flat.jpg", FlatJpeg(10000, 10000, blue, bw_fixture_rgb)));
-    EXPECT_EQ(large.Image.size(), QSize(10000, 10000));
+    EXPECT_EQ(large.Image.Size(), QSize(10000, 10000));
     EXPECT_FALSE(large.Partial);
-    EXPECT_TRUE(Near(large.Image.pixel(9999, 9999), blue, 3));
+    EXPECT_TRUE(Near(large.Image.Pixel(9999, 9999), blue, 3));
 
     // A few kilobytes of progressive CMYK claiming 10000 x 10000 pixels.
     const QByteArray cmyk = JpegFile(QuadrantPicture(64, 64), bw_fixture_cmyk_adobe, 1);
@@ -480,7 +480,7 @@ TEST_F(Loader, ClaimsFarBeyondWhatTheFileHoldsAreRefused) {
     const QByteArray runs =
         WithHeaderField(WithHeaderField(RleBmp(2, 1, 8, {black, red}, rows), 18, 2550), 22, 2000);
     const TLoadedPicture loaded = LoadPictureFile(Write("runs.bmp", runs));
-    EXPECT_EQ(loaded.Image.pixel(2549, 1999), red);
+    EXPECT_EQ(loaded.Image.Pixel(2549, 1999), red);
     const QString message = Refusal(Write("runs.bmp", WithHeaderField(runs, 22, 2300)));
     EXPECT_TRUE(message.contains("too small for its picture")) << message.toStdString();
 
@@ -496,7 +496,7 @@ TEST_F(Loader, ClaimsFarBeyondWhatTheFileHoldsAreRefused) {
     const TLoadedPicture arithmetic = LoadPictureFile(
         Write("photo.jpg", JpegFile(photo, bw_fixture_rgb, JpegCoding{.arithmetic = 1})));
     EXPECT_FALSE(arithmetic.Partial);
-    EXPECT_TRUE(Near(arithmetic.Image.pixel(2199, 1999), photo.pixel(2199, 1999), 20));
+    EXPECT_TRUE(Near(arithmetic.Image.Pixel(2199, 1999), photo.pixel(2199, 1999), 20));
 }
 
 // Loads `path` while another thread cuts the file short as soon as the

@@ -1,5 +1,6 @@
 #include "photo/core/Profile.h"
 #include "photo/core/Light.h"
+#include "tests/photo/ImagePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(Profile, SamplesAlongTheAxisAndPastItsEnds) {
     axis.To = {440, 200};
     axis.HalfWidth = 50;
     axis.Slack = 60;
-    const TProfile p = SampleProfile(TPictureView(picture), axis);
+    const TProfile p = SampleProfile(ViewOf(picture), axis);
     EXPECT_DOUBLE_EQ(p.step, 1);
     EXPECT_EQ(p.extra, 60);
     ASSERT_EQ(p.samples.size(), 240u + 2 * 60);
@@ -69,7 +70,7 @@ TEST(Profile, GlareStreakPassedOverAndBodyColour) {
     axis.From = {170, 200};
     axis.To = {470, 200};
     axis.HalfWidth = 50;
-    const TProfile p = SampleProfile(TPictureView(picture), axis);
+    const TProfile p = SampleProfile(ViewOf(picture), axis);
     EXPECT_LT(Distance(p.samples[40].lab, LabOf(kBeige)), 1e-9);
     const TRgb body = BodyColor(p), want = ToLinear({210, 180, 140});
     EXPECT_NEAR(body.r, want.r, 1e-12);

@@ -4,6 +4,7 @@
 // (blur, noise, coloured light, glare).
 
 #include "bands/core/BandModel.h"
+#include "tests/photo/ImagePictures.h"
 
 #include <QImage>
 

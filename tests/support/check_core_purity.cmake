@@ -1,5 +1,5 @@
-# Fails when any object of a core library was compiled against a widget or
-# network header. Reads the compiler's own dependency files, so an include
+# Fails when any object of a core library was compiled against a graphics,
+# widget or network header. Reads the compiler's own dependency files, so an include
 # reached through another header is caught as well as a direct one.
 # Usage: cmake -DBUILD_DIR=... -DLIBRARIES="foundation_core;bands_core;..." -P check_core_purity.cmake
 set(found 0)
@@ -11,7 +11,7 @@ foreach(library IN LISTS LIBRARIES)
   list(LENGTH depfiles count)
   math(EXPR found "${found} + ${count}")
   foreach(depfile IN LISTS depfiles)
-    file(STRINGS "${depfile}" lines REGEX "/Qt(Widgets|Network)/")
+    file(STRINGS "${depfile}" lines REGEX "/Qt(Gui|Widgets|Network)/")
     if(lines)
       list(GET lines 0 first)
       string(STRIP "${first}" first)
@@ -23,6 +23,6 @@ if(found EQUAL 0)
   message(FATAL_ERROR "no dependency files of ${LIBRARIES} under ${BUILD_DIR}")
 endif()
 if(bad)
-  message(FATAL_ERROR "core code includes widget or network headers:\n${bad}")
+  message(FATAL_ERROR "core code includes graphics, widget or network headers:\n${bad}")
 endif()
-message(STATUS "${found} core objects include no widget or network header")
+message(STATUS "${found} core objects include no graphics, widget or network header")

@@ -2,6 +2,7 @@
 // gets, and colours that match the whole picture scaled down; and the whole
 // picture read again a strip at a time.
 #include "foundation/core/PictureFile.h"
+#include "foundation/widgets/PictureImage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ class ReducedRead : public testing::Test {
   protected:
     QString Save(const QString& name, const QImage& image) {
         const QString path = dir.filePath(name);
-        SavePictureFile(image, path);
+        SavePictureFile(PictureOf(image), path);
         return path;
     }
     QTemporaryDir dir;
@@ -61,18 +62,17 @@ TEST_F(ReducedRead, TakesTheLargestReductionThatKeepsTheLongerSide) {
         SCOPED_TRACE(c.least);
         const TLoadedPicture p = ReadPictureFile(jpeg, kLimits, {c.least});
         EXPECT_EQ(p.Reduction, c.reduction);
-        EXPECT_EQ(p.Image.size(), QSize(c.width, c.height));
+        EXPECT_EQ(p.Image.Size(), QSize(c.width, c.height));
         EXPECT_EQ(p.FileSize, QSize(1001, 601));
-        EXPECT_EQ(p.Image.format(), QImage::Format_RGB32);
     }
     // The longer side counts, whichever way the picture stands.
     const QString tall = Save("tall.jpg", Scene(300, 900));
-    EXPECT_EQ(ReadPictureFile(tall, kLimits, {400}).Image.size(), QSize(150, 450));
+    EXPECT_EQ(ReadPictureFile(tall, kLimits, {400}).Image.Size(), QSize(150, 450));
 }
 
 TEST_F(ReducedRead, ColoursMatchTheWholePictureScaledDown) {
     const QString jpeg = Save("scene.jpg", Scene(1001, 601));
-    const QImage whole = ReadPictureFile(jpeg, kLimits).Image;
+    const TPicture whole = ReadPictureFile(jpeg, kLimits).Image;
     for (const int least : {500, 250, 120}) {
         const TLoadedPicture reduced = ReadPictureFile(jpeg, kLimits, {least});
         const int k = reduced.Reduction;
@@ -80,17 +80,17 @@ TEST_F(ReducedRead, ColoursMatchTheWholePictureScaledDown) {
         // Each reduced pixel against the mean of the k x k pixels it covers.
         double sum = 0;
         int worst = 0, count = 0;
-        for (int y = 0; y + 1 < reduced.Image.height(); ++y)
-            for (int x = 0; x + 1 < reduced.Image.width(); ++x) {
+        for (int y = 0; y + 1 < reduced.Image.Height(); ++y)
+            for (int x = 0; x + 1 < reduced.Image.Width(); ++x) {
                 int mean[3] = {};
                 for (int j = 0; j < k; ++j)
                     for (int i = 0; i < k; ++i) {
-                        const QRgb p = whole.pixel(x * k + i, y * k + j);
+                        const QRgb p = whole.Pixel(x * k + i, y * k + j);
                         mean[0] += qRed(p);
                         mean[1] += qGreen(p);
                         mean[2] += qBlue(p);
                     }
-                const QRgb got = reduced.Image.pixel(x, y);
+                const QRgb got = reduced.Image.Pixel(x, y);
                 const int d = std::max({std::abs(qRed(got) - mean[0] / (k * k)),
                                         std::abs(qGreen(got) - mean[1] / (k * k)),
                                         std::abs(qBlue(got) - mean[2] / (k * k))});
@@ -109,24 +109,24 @@ TEST_F(ReducedRead, BmpIsReadWhole) {
     const TLoadedPicture p = ReadPictureFile(Save("scene.bmp", scene), kLimits, {10});
     EXPECT_EQ(p.Reduction, 1);
     EXPECT_EQ(p.FileSize, QSize(301, 201));
-    EXPECT_EQ(p.Image, scene);
+    EXPECT_EQ(p.Image, PictureOf(scene));
 }
 
 // Read a strip at a time, of any height, a JPEG gives the pixels it gives
 // read whole; what is not a JPEG is refused with the reader's message.
 TEST_F(ReducedRead, StripsGiveThePixelsOfTheWholePicture) {
     const QString jpeg = Save("scene.jpg", Scene(1001, 601));
-    const QImage whole = ReadPictureFile(jpeg, kLimits).Image;
+    const TPicture whole = ReadPictureFile(jpeg, kLimits).Image;
     for (const int rows : {1, 7, 16, 250, 601}) {
         SCOPED_TRACE(rows);
         TJpegRowReader reader(jpeg, kLimits);
         ASSERT_EQ(reader.Size(), QSize(1001, 601));
-        QImage strip(1001, rows, QImage::Format_RGB32);
+        const TPicture strip(1001, rows);
         for (int first = 0; first < 601; first += rows) {
             const int count = std::min(rows, 601 - first);
-            QImage part(strip.bits(), 1001, count, strip.bytesPerLine(), QImage::Format_RGB32);
+            TPicture part = strip.Rows(0, count);
             reader.Read(part);
-            ASSERT_EQ(part, whole.copy(0, first, 1001, count)) << first;
+            ASSERT_EQ(part, whole.Rows(first, count)) << first;
         }
     }
     const QString bmp = Save("scene.bmp", Scene(31, 21));

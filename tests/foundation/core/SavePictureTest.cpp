@@ -1,4 +1,5 @@
 #include "foundation/core/PictureFile.h"
+#include "foundation/widgets/PictureImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,12 +26,16 @@
 
 namespace {
 
-QImage Drawing() {
+QImage DrawingImage() {
     QImage image(500, 300, QImage::Format_RGB32);
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 500; ++x)
             image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     return image;
+}
+
+TPicture Drawing() {
+    return PictureOf(DrawingImage());
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -48,7 +53,7 @@ TEST(SavePicture, BmpIsExactAndRoundTrips) {
     EXPECT_EQ(static_cast<unsigned char>(data[28]), 24); // bits per pixel
     EXPECT_EQ(static_cast<unsigned char>(data[30]), 0);  // uncompressed
     // The first stored row is the bottom row of the picture.
-    const QImage drawing = Drawing();
+    const QImage drawing = DrawingImage();
     const QRgb bottomLeft = drawing.pixel(0, 299);
     EXPECT_EQ(static_cast<unsigned char>(data[54]), qBlue(bottomLeft));
     EXPECT_EQ(static_cast<unsigned char>(data[56]), qRed(bottomLeft));
@@ -79,7 +84,7 @@ TEST(SavePicture, NamesEndingInJpgOrJpegAnyCaseAreJpeg) {
 TEST(SavePicture, JpegIsCloseToTheDrawing) {
     QImage flat(500, 300, QImage::Format_RGB32);
     flat.fill(qRgb(200, 120, 40));
-    const QImage back = QImage::fromData(EncodeJpeg(flat, 92), "JPEG");
+    const QImage back = QImage::fromData(EncodeJpeg(PictureOf(flat), 92), "JPEG");
     ASSERT_EQ(back.size(), flat.size());
     const QRgb p = back.pixel(250, 150);
     EXPECT_NEAR(qRed(p), 200, 3);
@@ -213,44 +218,44 @@ TEST(SavePicture, OnlyAFileOrANewNameIsReplaced) {
 // save and leaves the target as it was.
 TEST(SavePicture, StripsMakeTheSameFileAsTheWholePicture) {
     QTemporaryDir dir;
-    const QImage drawing = Drawing();
+    const QImage drawing = DrawingImage();
     for (const char* name : {"whole.bmp", "whole.jpg"}) {
-        SavePictureFile(drawing, dir.filePath(name));
+        SavePictureFile(PictureOf(drawing), dir.filePath(name));
         const QString strips = dir.filePath(QStringLiteral("strips-") + name);
         int next = 0;
         SavePictureRows(
             drawing.size(),
-            [&](QImage& strip, int first) {
+            [&](TPicture& strip, int first) {
                 EXPECT_EQ(first, next);
-                EXPECT_EQ(strip.width(), 500);
-                next = first + strip.height();
-                for (int y = 0; y < strip.height(); ++y)
-                    std::memcpy(strip.scanLine(y), drawing.constScanLine(first + y), 500 * 4);
+                EXPECT_EQ(strip.Width(), 500);
+                next = first + strip.Height();
+                for (int y = 0; y < strip.Height(); ++y)
+                    std::memcpy(strip.Row(y), drawing.constScanLine(first + y), 500 * 4);
             },
             strips);
         EXPECT_EQ(next, 300);
         EXPECT_EQ(ReadAll(strips), ReadAll(dir.filePath(name))) << name;
     }
-    EXPECT_EQ(ReadAll(dir.filePath("whole.bmp")), EncodeBmp24(drawing));
+    EXPECT_EQ(ReadAll(dir.filePath("whole.bmp")), EncodeBmp24(PictureOf(drawing)));
 
     // A picture taller than a strip: the rows come in several strips.
-    const QImage tall = Drawing().scaled(2000, 1200);
+    const QImage tall = DrawingImage().scaled(2000, 1200);
     int calls = 0;
     SavePictureRows(
         tall.size(),
-        [&](QImage& strip, int first) {
+        [&](TPicture& strip, int first) {
             ++calls;
-            for (int y = 0; y < strip.height(); ++y)
-                std::memcpy(strip.scanLine(y), tall.constScanLine(first + y), 2000 * 4);
+            for (int y = 0; y < strip.Height(); ++y)
+                std::memcpy(strip.Row(y), tall.constScanLine(first + y), 2000 * 4);
         },
         dir.filePath("tall.bmp"));
     EXPECT_GT(calls, 1);
-    EXPECT_EQ(ReadAll(dir.filePath("tall.bmp")), EncodeBmp24(tall));
+    EXPECT_EQ(ReadAll(dir.filePath("tall.bmp")), EncodeBmp24(PictureOf(tall)));
 
     WriteFile(dir.filePath("kept.jpg"), "keep me");
-    const auto failing = [&](QImage& strip, int first) {
+    const auto failing = [&](TPicture& strip, int first) {
         if (first > 0) throw std::runtime_error("the source failed");
-        strip.fill(Qt::white);
+        strip.Fill(PixelOf(255, 255, 255));
     };
     EXPECT_THROW(SavePictureRows(tall.size(), failing, dir.filePath("kept.jpg")),
                  std::runtime_error);
