@@ -44,6 +44,9 @@ const QStringList kDescription = {
     QStringLiteral("resistors connected in series or in parallel."),
 };
 
+const QString kMore =
+    QStringLiteral("It also reads the bands off a photo and finds the parts that make a value.");
+
 const QString kChecking = QStringLiteral("Checking");
 
 } // namespace
@@ -70,6 +73,10 @@ TAboutPage::TAboutPage(QWidget* window, const QString& VersionText)
     ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui.Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Place(ui.Memo1, 72, 147, 585, 87, QStringLiteral("Description"));
+    // The description is kept as it has always read; what came later is
+    // said below it.
+    ui.MoreLabel = new TLabel(this, kMore, font, 72, 242);
+    ui.MoreLabel->SetFontColor(qRgb(0x59, 0x36, 0x85));
 
     ui.Label54 = new TLabel(this, QStringLiteral("Program help page"), font, 72, 281);
     ui.Button10 = new TButton(this, QStringLiteral("Visit"), font);

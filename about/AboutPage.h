@@ -20,6 +20,7 @@ class TAboutPage : public TPanel {
         TLabel* Label52 = nullptr; // the title with the version
         TLabel *Label53 = nullptr, *Label54 = nullptr, *Label57 = nullptr;
         TMemo* Memo1 = nullptr;      // the description
+        TLabel* MoreLabel = nullptr; // what the description leaves out
         TButton* Button10 = nullptr; // "Visit"
         TButton* Button1 = nullptr;  // "Check"
     };

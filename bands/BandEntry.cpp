@@ -7,6 +7,7 @@
 #include "foundation/widgets/ResultField.h"
 
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -125,14 +126,26 @@ void TBandEntry::Enter(const std::vector<TBandColor>& colors) {
 }
 
 // A typed value picks the bands that mark it for the band count, as clicks
-// on their swatches would; text that is no value puts the field back.
+// on their swatches would; text that is no value puts the field back and
+// says why just below it, leaving the picks alone.
 void TBandEntry::ValueFieldTyped() {
     const QString shown = FormatValueText(state.Result);
     const QString text = ui.ValueField->text();
     if (text == shown) return;
     const auto typed = ReadResistance(text);
     const auto bands = typed ? BandsOfValue(state.BandCount, ExactOhms(*typed)) : std::nullopt;
-    if (!bands) return ui.ValueField->setText(shown);
+    if (!bands) {
+        ui.ValueField->setText(shown);
+        if (text.trimmed().isEmpty()) return;
+        const QString why =
+            typed ? QStringLiteral("%1 bands cannot mark %2")
+                        .arg(state.BandCount)
+                        .arg(text.trimmed().left(20))
+                  : QStringLiteral("Not a value: %1 (try 4k7)").arg(text.trimmed().left(20));
+        QToolTip::showText(ui.ValueField->mapToGlobal(QPoint(0, ui.ValueField->height())), why,
+                           ui.ValueField);
+        return;
+    }
     for (std::size_t p = 1; p <= static_cast<std::size_t>(state.BandCount); ++p) {
         state.BandChosen[p] = true;
         state.BandColor[p] = bands->Colors[p];

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +104,26 @@ std::vector<double> ReadStock(const QString& path) {
     return stock.Values;
 }
 
+// A series number just off one (E25, E190) suggests that one; a number
+// between two series (E7) suggests none, however alike it is spelt.
+QString SeriesSuggestion(const QString& name) {
+    static const QRegularExpression numbered(QStringLiteral("^[eE]([0-9]{1,6})$"));
+    const QRegularExpressionMatch match = numbered.match(name.trimmed());
+    if (!match.hasMatch()) {
+        std::vector<std::pair<QString, QString>> names;
+        for (const TFinderSeriesInfo& info : kFinderSeries)
+            names.emplace_back(QString::fromLatin1(info.Name).toLower(), QLatin1String(info.Name));
+        return Suggestion(name, names);
+    }
+    const double typed = match.captured(1).toDouble();
+    for (const TFinderSeriesInfo& info : kFinderSeries) {
+        const double ratio = typed / QByteArray(info.Name + 1).toDouble();
+        if (ratio > 1 / 1.1 && ratio < 1.1)
+            return QStringLiteral(" (did you mean ") + QLatin1String(info.Name) + "?)";
+    }
+    return {};
+}
+
 struct TValueSet {
     std::vector<double> Values;
     QString Name; // "E24" or the stock file
@@ -135,14 +156,9 @@ TValueSet ReadValueSet(const TCommandLine& line) {
     } else {
         const QString name = line.Has("--series") ? line.Option("--series") : QStringLiteral("E24");
         const auto series = FinderSeriesNamed(name);
-        if (!series) {
-            std::vector<std::pair<QString, QString>> names;
-            for (const TFinderSeriesInfo& info : kFinderSeries)
-                names.emplace_back(QString::fromLatin1(info.Name).toLower(),
-                                   QLatin1String(info.Name));
-            throw TUsageError{"unknown series " + Quoted(name) + Suggestion(name, names) +
+        if (!series)
+            throw TUsageError{"unknown series " + Quoted(name) + SeriesSuggestion(name) +
                               " (E3, E6, E12, E24, E48, E96 or E192)"};
-        }
         set.Values = SeriesValues(*series, min, max);
         set.Name = QLatin1String(SeriesInfo(*series).Name);
         set.TolerancePercent = SeriesInfo(*series).TolerancePercent;

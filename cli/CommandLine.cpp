@@ -26,7 +26,7 @@ Commands:
   value VALUE [--bands 3|4|5|6] [--tolerance PERCENT] [--tempco PPM]
                            the colour bands and SMD codes that mark a value;
                            defaults: 5 % (gold) for 4 bands, 1 % (brown) for 5
-                           and 6 bands and for 2,5,10% codes 2 %; 100 ppm/K
+                           and 6 bands and for 2,5,10% codes 2 %; 100 ppm/k
                            (brown) for 6 bands
   total VALUE VALUE [--series|--parallel]
                            two resistors in series (the default) or in parallel
@@ -244,6 +244,9 @@ TTypedResistance ReadTypedValue(const QString& text) {
     const TInputError beyond{Quoted(text) + " is beyond the range of a double"};
     const auto typed = ReadResistance(text);
     if (!typed && ResistanceBeyondDouble(text)) throw beyond;
+    // "-5" is a resistance, only not one a part has.
+    if (!typed && text.trimmed().startsWith('-') && ReadResistance(text.trimmed().mid(1)))
+        throw TInputError{Quoted(text) + " is not a positive resistance"};
     if (!typed)
         throw TInputError{Quoted(text) +
                           " is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"};

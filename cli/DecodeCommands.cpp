@@ -111,8 +111,10 @@ int RunBands(const TCommandLine& line, std::istream& in, std::ostream& out, std:
         return RunLines(in, out, err, line.Json, [&](const QString& input) {
             const QStringList words = input.split(separators, Qt::SkipEmptyParts);
             if (words.size() < 3 || words.size() > 6)
-                throw TInputError{
-                    QStringLiteral("%1 colours; a resistor has 3 to 6 bands").arg(words.size())};
+                throw TInputError{(words.size() == 1
+                                       ? QStringLiteral("1 colour")
+                                       : QStringLiteral("%1 colours").arg(words.size())) +
+                                  QStringLiteral("; a resistor has 3 to 6 bands")};
             const TBandSet set = ReadBandSet(words);
             const TBandsShown shown = ShowBands(set);
             if (line.Json) {

@@ -236,7 +236,7 @@ TValueRequest ReadValueRequest(const TCommandLine& line, std::vector<int>& bandC
         if (ok) request.TempCoefficient = TempCoefficientColor(ppm);
         if (!request.TempCoefficient)
             throw TUsageError{"no temperature coefficient band means " + Shown(text) +
-                              " ppm/K; they mean " + TempCoefficientChoices() + " ppm/K"};
+                              " ppm/k; they mean " + TempCoefficientChoices() + " ppm/k"};
         if (bandCounts != std::vector<int>{3, 4, 5, 6} && bandCounts != std::vector<int>{6})
             throw TUsageError{QStringLiteral("only 6 bands carry a temperature coefficient")};
     }

@@ -4,9 +4,23 @@
 #include "foundation/platform/Fonts.h"
 #include "foundation/platform/Platform.h"
 #include "foundation/widgets/StoredPicture.h"
+#include "photo/PhotoHint.h"
+#include "photo/PictureTransfer.h"
+#include "photo/ReadingMenu.h"
+#include "photo/ReadingOverlay.h"
 #include "photo/core/BandReader.h"
 #include "photo/core/ColorName.h"
 #include "photo/core/PictureLoader.h"
+#include "photo/core/ReadingShown.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QShortcut>
 
 namespace {
 
@@ -44,9 +58,21 @@ TPhotoPage::TPhotoPage(QWidget* window, const TImage* colors, TFileDialog& OpenP
         state.PressedAt = {-1, -1};
         ReadBandsFromPhoto(std::nullopt);
     };
-    ui.Image11->setToolTip(
-        QStringLiteral("Drag along a resistor from one end of its body to the other to read its "
-                       "bands; double-click to find and read it on the whole photo"));
+    ui.Image11->setToolTip(PhotoHintText());
+    ui.Image11->installEventFilter(this);
+    // A right-click on the photo, or the menu key on the view, offers the
+    // last read's readings.
+    for (QWidget* view :
+         {static_cast<QWidget*>(ui.Image11), static_cast<QWidget*>(ui.ScrollBox1)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            Platform::RunHandler([&] { PopUpReadings(view, at); });
+        });
+    }
+    ui.Readings->OnChoose = [this](int index) { ChooseReading(index); };
+    setAcceptDrops(true);
+    connect(ui.Paste, &QShortcut::activated, this,
+            [this] { Platform::RunHandler([this] { PastePhoto(); }); });
     // A swatch row reads its own picture, the whole strip, also where the row
     // is narrower than the strip.
     for (TImage* row : Bands.Controls().Rows)
@@ -82,6 +108,12 @@ TPhotoPage::TControls TPhotoPage::CreateControls() {
     controls.Image10->AutoSize = true;
     controls.Image10->hide();
 
+    controls.Overlay = new TReadingOverlay(controls.Image11);
+    controls.Readings = new TReadingMenu(this);
+    // Only while the page is shown: the shortcut belongs to the visible page.
+    controls.Paste = new QShortcut(QKeySequence::Paste, this);
+    controls.Paste->setContext(Qt::WindowShortcut);
+
     controls.Button7 = new TButton(this, QStringLiteral("Load"), font);
     Place(controls.Button7, 550, 241, 121, 48, QStringLiteral("Load"));
 
@@ -111,7 +143,10 @@ TPhotoPage::TControls TPhotoPage::CreateControls() {
 
 void TPhotoPage::Button7Click() {
     if (!OpenPictureDialog1.Execute(this)) return;
-    const QString path = OpenPictureDialog1.FileName;
+    LoadPhoto(OpenPictureDialog1.FileName);
+}
+
+void TPhotoPage::LoadPhoto(const QString& path) {
     const QString upper = AsciiUpper(path);
     // A picture that fails to load throws before it replaces anything.
     if (upper.contains(QLatin1String(".BMP"))) {
@@ -120,13 +155,24 @@ void TPhotoPage::Button7Click() {
         const TLoadedPicture file = LoadPictureFile(path);
         ui.Image10->SetPicture(file.Image, file.BitsPerPixel);
         ui.Image11->SetPicture(file.Image, file.BitsPerPixel);
+        ForgetReading();
     }
     if (upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"))) {
         const TLoadedPicture file = LoadPictureFile(path);
-        ui.Image10->SetPicture(file.Image, file.BitsPerPixel);
-        // The shown bitmap shares the decoded pixels; nothing draws on it.
-        ui.Image11->SetPicture(ui.Image10->Picture(), ui.Image10->BitsPerPixel());
+        ShowPhoto(file.Image, file.BitsPerPixel);
     }
+    WarnAboutShownPhoto();
+}
+
+// The hidden holder takes the picture, and the shown bitmap shares its
+// pixels: nothing draws on it.
+void TPhotoPage::ShowPhoto(const QImage& picture, int bitsPerPixel) {
+    ui.Image10->SetPicture(picture, bitsPerPixel);
+    ui.Image11->SetPicture(ui.Image10->Picture(), ui.Image10->BitsPerPixel());
+    ForgetReading();
+}
+
+void TPhotoPage::WarnAboutShownPhoto() {
     const QString caption = QStringLiteral("Image error");
     if (ui.Image11->Picture().width() < 500 || ui.Image11->Picture().height() < 300)
         Platform::ShowMessage(QStringLiteral("This image is too small!"), caption,
@@ -134,6 +180,53 @@ void TPhotoPage::Button7Click() {
     else if (ui.Image11->BitsPerPixel() != 24)
         Platform::ShowMessage(QStringLiteral("This is not a 24-bit color image\"!"), caption,
                               Platform::MessageButtons::Ok);
+}
+
+// Ctrl+V: a file copied in a file manager loads as if chosen in "Load"; a
+// picture (a screenshot) is shown as a loaded 24-bit photo would be.
+void TPhotoPage::PastePhoto() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data) return Platform::DefaultBeep();
+    if (const std::optional<QString> file = PictureFileIn(*data)) return LoadPhoto(*file);
+    if (!data->hasImage()) return Platform::DefaultBeep();
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    if (picture.isNull()) return Platform::DefaultBeep();
+    ShowPhoto(picture, 24);
+    WarnAboutShownPhoto();
+}
+
+void TPhotoPage::dragEnterEvent(QDragEnterEvent* event) {
+    if (PictureFileIn(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TPhotoPage::dragMoveEvent(QDragMoveEvent* event) {
+    if (PictureFileIn(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// The file loads once the drop is over, so that the file manager is not kept
+// waiting while a warning is open.
+void TPhotoPage::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = PictureFileIn(*event->mimeData());
+    if (!file) return event->ignore();
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, path = *file] { Platform::RunHandler([&] { LoadPhoto(path); }); },
+        Qt::QueuedConnection);
+}
+
+bool TPhotoPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.Image11 && event->type() == QEvent::ToolTip) {
+        ShowHintInsideWindow(ui.Image11, static_cast<QHelpEvent*>(event)->globalPos(),
+                             ui.Image11->toolTip());
+        return true;
+    }
+    return TPanel::eventFilter(watched, event);
 }
 
 // Over the photo and over the swatch rows, a press as well as a move: one
@@ -165,11 +258,73 @@ void TPhotoPage::Image11MouseUp(int X, int Y) {
 }
 
 void TPhotoPage::ReadBandsFromPhoto(std::optional<QLineF> line) {
-    const TBandReadResult read = ReadBands(ui.Image11->Picture(), line);
+    TBandReadResult read = ReadBands(ui.Image11->Picture(), line);
     if (read.Readings.empty()) {
+        ForgetReading();
         Platform::ShowMessage(QStringLiteral("No resistor bands found here."),
                               QStringLiteral("Picture Analyzer"), Platform::MessageButtons::Ok);
         return;
     }
-    Bands.Enter(read.Readings.front().Colors);
+    state.LastRead = std::move(read);
+    state.ChosenReading = 0;
+    Bands.Enter(state.LastRead.Readings.front().Colors);
+    ShowReading();
+    BringBodyIntoView();
+}
+
+// The overlay and the view's description follow the reading chosen.
+void TPhotoPage::ShowReading() {
+    const TBandReading& chosen = state.LastRead.Readings.at(size_t(state.ChosenReading));
+    ui.Overlay->Show(state.LastRead, ReadsFromLastBand(state.LastRead.Bands, chosen.Colors),
+                     ReadingUnsure(state.LastRead));
+    ui.ScrollBox1->setAccessibleDescription(ReadingDescription(chosen));
+}
+
+// A new picture: what was read off the last one no longer applies.
+void TPhotoPage::ForgetReading() {
+    state.LastRead = {};
+    state.ChosenReading = -1;
+    ui.Overlay->Clear();
+    ui.ScrollBox1->setAccessibleDescription(QString());
+}
+
+// Scrolls the view to put what was read in the middle of it, where the body
+// is not wholly in view already. What was read is the body with its numbers
+// (and the word on an unsure reading) where the view can hold them all.
+void TPhotoPage::BringBodyIntoView() {
+    if (!ui.Overlay->Showing()) return;
+    const QRect picture = ui.Image11->Picture().rect();
+    const QRect body = ui.Overlay->Outline().boundingRect().toAlignedRect() & picture;
+    const QRect drawn = ui.Overlay->geometry() & picture;
+    QScrollBar* across = ui.ScrollBox1->horizontalScrollBar();
+    QScrollBar* down = ui.ScrollBox1->verticalScrollBar();
+    const QSize view = ui.ScrollBox1->viewport()->size();
+    const QRect wanted =
+        drawn.width() <= view.width() && drawn.height() <= view.height() ? drawn : body;
+    if (QRect(QPoint(across->value(), down->value()), view).contains(wanted)) return;
+    across->setValue(wanted.center().x() - view.width() / 2);
+    down->setValue(wanted.center().y() - view.height() / 2);
+}
+
+// `at` in `from`'s pixels; from the keyboard, beside the body when it is in
+// view, else in the middle of the view.
+void TPhotoPage::PopUpReadings(QWidget* from, QPoint at) {
+    if (from == ui.ScrollBox1) {
+        const QRect view = ui.ScrollBox1->viewport()->rect();
+        at = ui.ScrollBox1->viewport()->mapTo(ui.ScrollBox1, view.center());
+        if (ui.Overlay->Showing()) {
+            const QPoint body = ui.Image11->mapTo(
+                ui.ScrollBox1, ui.Overlay->Outline().boundingRect().center().toPoint());
+            if (ui.ScrollBox1->viewport()->geometry().contains(body)) at = body;
+        }
+    }
+    ui.Readings->Fill(state.LastRead.Readings, state.ChosenReading);
+    ui.Readings->popup(from->mapToGlobal(at));
+}
+
+void TPhotoPage::ChooseReading(int index) {
+    if (index < 0 || size_t(index) >= state.LastRead.Readings.size()) return;
+    state.ChosenReading = index;
+    Bands.Enter(state.LastRead.Readings[size_t(index)].Colors);
+    ShowReading();
 }

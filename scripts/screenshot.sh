@@ -28,5 +28,7 @@ done
 [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
 sleep 0.5
 for cmd in "$@"; do eval "xdotool $cmd"; sleep 0.3; done
-import -window "$window" "$out"
+# The screen where the window lies, so that a menu open over it shows too.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
 echo "wrote $out"

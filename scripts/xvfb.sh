@@ -1,6 +1,7 @@
 # Sourced by the scripts that run the real program on a private X server.
 # start_xvfb: starts Xvfb on a free display with a fresh private HOME and
-# XDG_RUNTIME_DIR, exports them, and sets XVFB_PID and XVFB_HOME.
+# XDG_RUNTIME_DIR, exports them, and sets XVFB_PID and XVFB_HOME. The screen
+# is XVFB_SCREEN (WIDTHxHEIGHT) when set, 1280x800 otherwise.
 start_xvfb() {
   XVFB_HOME=$(mktemp -d); chmod 700 "$XVFB_HOME"
   local n tries
@@ -8,7 +9,7 @@ start_xvfb() {
     # A display number nobody holds (no lock file, no socket left behind).
     n=$((100 + RANDOM % 800))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then

@@ -7,6 +7,9 @@
 #include "foundation/platform/XDisplay.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,6 +44,25 @@ void SetForQt(const char* name, const std::optional<QByteArray>& value) {
 } // namespace
 
 void InstallScaledAccessibility(int factor); // ScaledAccessible.cpp
+QStyle* MakeFocusStyle(QStyle* base);        // FocusStyle.cpp
+
+namespace {
+
+// Enter on a push button with the focus presses it, as Space does; buttons
+// of dialogs take Enter themselves.
+QPushButton* ButtonPressedBy(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return nullptr;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat() ||
+        (key->modifiers() & ~Qt::KeypadModifier))
+        return nullptr;
+    auto* button = qobject_cast<QPushButton*>(receiver);
+    if (!button || !button->hasFocus() || !button->isEnabled() || button->autoDefault())
+        return nullptr;
+    return button;
+}
+
+} // namespace
 
 QString TApplication::PrepareDisplay() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -88,6 +110,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     }
     LoadEmbeddedFonts();
     setFont(TahomaFont(11));
+    setStyle(MakeFocusStyle(QStyleFactory::create(style()->name())));
     InstallScaledAccessibility(scaleFactor_);
 }
 
@@ -107,6 +130,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
             static_cast<QWidget*>(receiver)->window() == previewWindow_) {
             const QChar key = Platform::TypedCharacter(*static_cast<QKeyEvent*>(event));
             if (!key.isNull()) Platform::RunHandler([&] { preview_(key); });
+        }
+        if (QPushButton* button = ButtonPressedBy(receiver, event)) {
+            button->click();
+            return true;
         }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

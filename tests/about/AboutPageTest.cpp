@@ -509,6 +509,12 @@ TEST_F(About, ThePagePresentsTheProgram) {
     EXPECT_EQ(PageUi(f).Memo1->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(PageUi(f).Memo1->palette().color(QPalette::Base), QColor(0xE9, 0xEC, 0xEF));
     EXPECT_EQ(PageUi(f).Memo1->palette().color(QPalette::Text), QColor(0x59, 0x36, 0x85));
+    // Below it, the tools that came later, between the description and "Visit".
+    EXPECT_EQ(PageUi(f).MoreLabel->text(),
+              "It also reads the bands off a photo and finds the parts that make a value.");
+    EXPECT_GE(PageUi(f).MoreLabel->y(), PageUi(f).Memo1->geometry().bottom());
+    EXPECT_LT(PageUi(f).MoreLabel->geometry().bottom(), PageUi(f).Button10->y());
+    EXPECT_LE(PageUi(f).MoreLabel->geometry().right(), Ui(f).Panel5->width());
 
     // The icon's background colour is left out: the page shows through.
     EXPECT_EQ(PageUi(f).Image21->Pixel(0, 63), 0xF0F0F0u);

@@ -150,13 +150,22 @@ def series_parallel(session):
 
 
 def series_parallel_find(session):
-    """A target found, and a two-part result chosen: R1, R2 and the total show it."""
+    """The Find group by keyboard alone: Tab to the target, type it, Enter finds, Down
+    goes to the first answer and Enter puts it into R1 and R2 and calculates."""
     program = Program(session)
     page = program.page("Series / Parallel")
-    program.enter(program.control("Target", {"text"}, page), "5k4321")
-    program.press(program.control("Find", {"push button"}, page))
-    results = program.control("Results", {"list"}, page)
-    program.press(find(results, "27 kΩ ‖ 6.8 kΩ  -0.00271 %", {"list item"}))
+    program.press(program.control("Calculate", {"push button"}, page))
+    session.key("Tab")
+    target = program.control("Target", {"text"}, page)
+    wait_for("the focus in the target",
+             lambda: target.getState().contains(harness.pyatspi.STATE_FOCUSED))
+    session.type("5k4321")
+    session.key("Return")
+    table = program.control("Results", None, page)
+    find(table, "27 kΩ ‖ 6.8 kΩ")
+    session.key("Down")
+    expect_text(program.control("R1", {"text"}, page), "0")
+    session.key("Return")
     expect_text(program.control("R1", {"text"}, page), "27")
     expect_text(program.control("R2", {"text"}, page), "6.8")
     expect_text(program.control("R Total", {"text"}, page), "5.432 kΩ")
@@ -311,6 +320,34 @@ def photo_reading(session):
     wait_for("the message to close", lambda: not showing(message) or message.name is None)
     expect_text(fields["Value"], "1 kΩ")
     expect_text(fields["Tolerance"], "10 %")
+
+
+def photo_readings_menu(session):
+    """A double-click on the sample photo reads it and says so to a screen reader; a
+    right-click offers the readings, and choosing the second enters it in the band
+    entry."""
+    program = Program(session)
+    page = program.page("Picture Analyzer")
+    photo_view = program.control("Photo", {"filler"}, page)
+    x, y, _, _ = extents(photo_view)
+    session.move(x + 1 + 60, y + 1 + 60)
+    session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    best = "Read: Brown Black Red Silver, 1 kΩ 10 %, "
+    wait_for("the reading's description", lambda: photo_view.description.startswith(best))
+    fields = {name: program.control(name, {"text"}, page) for name in ("Value", "Tolerance")}
+    expect_text(fields["Value"], "1 kΩ")
+
+    # The menu opens at the pointer with no item active: down twice is the second.
+    session.click(x + 1 + 60, y + 1 + 60, button=3)
+    time.sleep(0.5)
+    session.key("Down", "Down", "Return")
+    second = wait_for("the description of another reading", lambda: (
+        photo_view.description if photo_view.description.startswith("Read: ")
+        and not photo_view.description.startswith(best) else None))
+    # "Read: colours, value unit tolerance %, confidence %"
+    shown = second.split(", ")[1].split()
+    expect_text(fields["Value"], " ".join(shown[:2]))
+    expect_text(fields["Tolerance"], " ".join(shown[2:4]))
 
 
 def picture_dialogs(session):
@@ -618,7 +655,7 @@ TESTS = {f.__name__: f for f in (color_code, smd_keyboard, photo, series_paralle
                                  keys_without_characters, about, second_start,
                                  accessible_names, command_line,
                                  picture_dialogs, high_dpi, save_over_file_size_limit,
-                                 photo_reading)}
+                                 photo_reading, photo_readings_menu)}
 
 
 def main():

@@ -15,7 +15,7 @@ import time
 
 import harness
 from acceptance import Program
-from harness import Failure, find
+from harness import Failure, wait_for, walk
 
 CLIENT_MESSAGE = 33
 
@@ -62,11 +62,12 @@ def close_during_search(session):
     closed while it runs: the process ends within a second."""
     program = Program(session)
     page = program.page("Series / Parallel")
-    program.press(program.control("E192", {"radio button"}, page))
-    program.press(program.control("4", {"radio button"}, page))
     target = program.control("Target", {"text"}, page)
     find_button = program.control("Find", {"push button"}, page)
-    results = program.control("Results", {"list"}, page)
+    # Four parts (the last choice of Parts, next after the target) of E192
+    # (the last series, two on).
+    program.enter(target, "1e20")
+    session.key("Tab", "End", "Tab", "Tab", "End")
     for far in ("1e20", "1e19"):
         program.enter(target, far)
         program.press(find_button)
@@ -74,7 +75,8 @@ def close_during_search(session):
     # search the group makes.
     program.enter(target, "3.14159")
     program.press(find_button)
-    find(results, "Searching…", {"list item"})
+    wait_for("the search under way", lambda: any(
+        (node.name or "").startswith("Searching…") for node in walk(page)))
     windows = session.windows_of(program.process.pid)
     if not windows:
         raise Failure("the program shows no window")

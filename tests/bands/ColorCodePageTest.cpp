@@ -5,6 +5,7 @@
 #include "foundation/platform/Fonts.h"
 
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -281,12 +282,21 @@ TEST_F(ColorCode, TextThatIsNoValueLeavesThePicks) {
     ChooseBandCount(f, 4);
     PickAll(f, {bcBrown, bcBlack, bcRed, bcGold});
     const std::array<QString, 9> before = Results(f);
-    for (const char* text : {"abc", "4k7k", "-5", ""}) {
-        Entry(f).ValueField->setText(text);
+    // Each says why in a word just below the field, and no box opens.
+    const struct {
+        const char *text, *why;
+    } cases[] = {{"", ""}, // nothing typed: nothing to say
+                 {"abc", "Not a value: abc (try 4k7)"},
+                 {"4k7k", "Not a value: 4k7k (try 4k7)"},
+                 {"-5", "Not a value: -5 (try 4k7)"}};
+    for (const auto& c : cases) {
+        Entry(f).ValueField->setText(c.text);
         emit Entry(f).ValueField->editingFinished();
-        EXPECT_EQ(Results(f), before) << text;
-        EXPECT_EQ(Picks(f).BandColor[1], bcBrown) << text;
+        EXPECT_EQ(Results(f), before) << c.text;
+        EXPECT_EQ(Picks(f).BandColor[1], bcBrown) << c.text;
+        EXPECT_EQ(QToolTip::text(), c.why) << c.text;
     }
+    EXPECT_TRUE(messages.empty());
     // Leaving the field after a change also picks.
     Entry(f).ValueField->setFocus();
     Entry(f).ValueField->setText("220");

@@ -211,9 +211,7 @@ TEST_F(Cli, NamesWhatIsWrong) {
         {{"value", "4x7"},
          1,
          "bandwise-cli: '4x7' is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"},
-        {{"value", "-5"},
-         1,
-         "bandwise-cli: '-5' is not a resistance (write it as 4700, 4.7k, 4k7 or \"4.7 kΩ\")"},
+        {{"value", "-5"}, 1, "bandwise-cli: '-5' is not a positive resistance"},
         {{"value", "4k7", "--bands", "7"}, 2, "bandwise-cli: --bands takes 3, 4, 5 or 6, not '7'"},
         {{"value", "4k7", "--tolerance", "3"},
          2,
@@ -272,10 +270,11 @@ TEST_F(Cli, NamesWhatIsWrong) {
 }
 
 TEST_F(Cli, StandardInputReportsEveryBadLineAndGoesOn) {
-    const Result r = RunArgs({"bands", "-"}, "gold red red\nred red\nbrown black red\n");
+    const Result r = RunArgs({"bands", "-"}, "gold red red\nred red\nbrown black red\nred\n");
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.err, "bandwise-cli: line 1: band 1 (First Digit) cannot be gold; it takes black to "
-                     "white\nbandwise-cli: line 2: 2 colours; a resistor has 3 to 6 bands\n");
+                     "white\nbandwise-cli: line 2: 2 colours; a resistor has 3 to 6 bands\n"
+                     "bandwise-cli: line 4: 1 colour; a resistor has 3 to 6 bands\n");
     EXPECT_EQ(FirstLine(r.out), "gold red red\tError");
     EXPECT_NE(r.out.find("brown black red\t1 kΩ\t20 %"), std::string::npos);
 }
@@ -443,6 +442,9 @@ TEST_F(Cli, HelpNamesEveryCommand) {
     for (const char* command :
          {"bands COLOUR", "smd CODE", "value VALUE", "total VALUE", "name RED"})
         EXPECT_NE(r.out.find(command), std::string::npos) << command;
+    // The unit as the output writes it.
+    EXPECT_NE(r.out.find("100 ppm/k"), std::string::npos);
+    EXPECT_EQ(r.out.find("ppm/K"), std::string::npos);
 }
 
 } // namespace

@@ -143,6 +143,15 @@ TEST_F(Combine, NamesWhatIsWrong) {
          2,
          "bandwise-cli: unknown series 'E25' (did you mean E24?) (E3, E6, E12, E24, E48, E96 or "
          "E192)"},
+        // A number between two series suggests neither, however alike it is spelt.
+        {{"combine", "1k", "--series", "E7"},
+         2,
+         "bandwise-cli: unknown series 'E7' (E3, E6, E12, E24, E48, E96 or E192)"},
+        {{"combine", "1k", "--series", "E2r4"},
+         2,
+         "bandwise-cli: unknown series 'E2r4' (did you mean E24?) (E3, E6, E12, E24, E48, E96 or "
+         "E192)"},
+        {{"combine", "-5"}, 1, "bandwise-cli: '-5' is not a positive resistance"},
         {{"combine", "1k", "--series", "E12", "--stock", bad},
          2,
          "bandwise-cli: --series and --stock exclude each other"},

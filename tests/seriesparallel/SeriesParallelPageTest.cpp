@@ -1,15 +1,24 @@
 // The Series / Parallel page in the window: totals, the key filter, failures.
 #include "seriesparallel/SeriesParallelPage.h"
 #include "../support/UiTest.h"
+#include "seriesparallel/FindGroup.h"
 
 #include "foundation/core/NumberText.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
 
 // Readable failures for texts with Ω.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -277,163 +286,412 @@ TEST_F(SeriesParallel, ControlsSitWhereTheyBelong) {
     EXPECT_NE(PageUi(f).Image12->Picture(), PageUi(f).Image20->Picture());
 }
 
+// The page's own order first, then the finder's controls as they read, top to
+// bottom and left to right.
 TEST_F(SeriesParallel, TabFollowsThePageOrder) {
     TForm3& f = Form();
     Click(Ui(f).SpeedButton30);
     QApplication::setActiveWindow(&f);
-    PageUi(f).Edit15->setFocus();
-    const QWidget* expected[] = {PageUi(f).RadioGroup4->Item(1),
-                                 PageUi(f).Edit17,
-                                 PageUi(f).Edit16,
-                                 PageUi(f).RadioGroup5->Item(1),
-                                 PageUi(f).RadioGroup6->Item(0),
-                                 PageUi(f).Button8};
+    auto& ui = PageUi(f);
+    auto& find = Ui(*ui.FindGroup);
+    ui.Edit15->setFocus();
+    const QWidget* expected[] = {ui.RadioGroup4->Item(1),
+                                 ui.Edit17,
+                                 ui.Edit16,
+                                 ui.RadioGroup5->Item(1),
+                                 ui.RadioGroup6->Item(0),
+                                 ui.Button8,
+                                 find.TargetEdit,
+                                 find.PartsBox,
+                                 find.FindButton,
+                                 find.SeriesBox,
+                                 find.StockButton,
+                                 find.FromEdit,
+                                 find.ToEdit,
+                                 find.ResultTable};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
     }
     // Within a group the arrow keys choose, and Tab then stops at the new choice.
-    PageUi(f).Edit16->setFocus();
-    QTest::keyClick(PageUi(f).Edit16, Qt::Key_Tab);
+    ui.Edit16->setFocus();
+    QTest::keyClick(ui.Edit16, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget(), PageUi(f).RadioGroup5->Item(kOhm));
+    EXPECT_EQ(QApplication::focusWidget(), ui.RadioGroup5->Item(kOhm));
     EXPECT_EQ(PageState(f).R2Unit, kOhm);
-    PageUi(f).Edit16->setFocus();
-    QTest::keyClick(PageUi(f).Edit16, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), PageUi(f).RadioGroup5->Item(kOhm));
+    ui.Edit16->setFocus();
+    QTest::keyClick(ui.Edit16, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui.RadioGroup5->Item(kOhm));
 }
 
 // ---- the finder --------------------------------------------------------------
 
-QStringList Lines(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
+QString Cell(const QTreeWidget* table, int row, int column) {
+    const QTreeWidgetItem* item = table->topLevelItem(row);
+    return item ? item->text(column) : QString();
 }
 
-TEST_F(SeriesParallel, FindListsTheBestAndATwoPartChoiceFillsR1AndR2) {
-    TForm3& f = Form();
-    Click(Ui(f).SpeedButton30);
-    auto& ui = PageUi(f);
-    EXPECT_EQ(ui.SeriesGroup->Item(ui.SeriesGroup->ItemIndex())->text(), "E24");
-    EXPECT_EQ(ui.PartsGroup->ItemIndex() + 1, 2);
-    Type(ui.TargetEdit, "5k4321\r"); // Enter finds, as the button does
-    const QStringList lines = Lines(ui.ResultList);
-    ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines[0], "27 kΩ ‖ 6.8 kΩ  -0.00271 %");
-    EXPECT_EQ(lines[2], "5.1 kΩ + 330 Ω  -0.0387 %");
+QStringList Networks(const QTreeWidget* table) {
+    QStringList networks;
+    for (int row = 0; row < table->topLevelItemCount(); ++row)
+        networks << Cell(table, row, 0);
+    return networks;
+}
 
-    ui.ResultList->setCurrentRow(0);
-    EXPECT_EQ(ui.Edit15->text(), "27");
-    EXPECT_EQ(ui.Edit16->text(), "6.8");
-    EXPECT_EQ(PageState(f).R1Unit, kOhm);
-    EXPECT_EQ(PageState(f).R2Unit, kOhm);
-    EXPECT_EQ(ui.RadioGroup6->ItemIndex(), 1);
-    EXPECT_EQ(ui.Edit17->text(), "5.432 kΩ");
-    ui.ResultList->setCurrentRow(2);
-    EXPECT_EQ(ui.Edit15->text(), "5.1");
-    EXPECT_EQ(ui.Edit16->text(), "330");
-    EXPECT_EQ(PageState(f).R2Unit, Ohm);
-    EXPECT_TRUE(PageState(f).SeriesMode);
-    EXPECT_EQ(ui.RadioGroup6->ItemIndex(), 0);
-    EXPECT_EQ(ui.Edit17->text(), "5.43 kΩ");
+class Finder : public SeriesParallel {
+  protected:
+    TFindGroup& Group() { return *PageUi(Form()).FindGroup; }
+    auto& FindUi() { return Ui(Group()); }
+    // Shows the page and finds `target` in `series` with up to `parts` parts.
+    void Find(const char* target, int series = 3, int parts = 2) {
+        Click(Ui(Form()).SpeedButton30);
+        FindUi().SeriesBox->setCurrentIndex(series);
+        FindUi().PartsBox->setCurrentIndex(parts - 1);
+        FindUi().TargetEdit->setText(target);
+        Click(FindUi().FindButton);
+        QTRY_VERIFY_WITH_TIMEOUT(FindUi().ResultTable->topLevelItemCount() > 0, 60000);
+    }
+};
+
+TEST_F(Finder, TheTableShowsNetworkValueErrorAndRangeInColumns) {
+    Find("5k4321");
+    const QTreeWidget* table = FindUi().ResultTable;
+    EXPECT_EQ(FindUi().AnswerLabel->text(), "5.4321 kΩ · E24 · up to 2 parts");
+    ASSERT_EQ(table->topLevelItemCount(), 10);
+    EXPECT_EQ(FindUi().ColumnTitles[3]->text(), "At ±5 %");
+    const QStringList first{Cell(table, 0, 0), Cell(table, 0, 1), Cell(table, 0, 2),
+                            Cell(table, 0, 3)};
+    EXPECT_EQ(first, (QStringList{"27 kΩ ‖ 6.8 kΩ", "5.432 kΩ", "-27.12 ppm", "5.16–5.7 kΩ"}));
+    EXPECT_EQ(Cell(table, 2, 0), "5.1 kΩ + 330 Ω");
+    EXPECT_EQ(Cell(table, 2, 2), "-0.039 %");
+    for (int column = 1; column < 4; ++column)
+        EXPECT_TRUE(table->topLevelItem(0)->textAlignment(column) & Qt::AlignRight) << column;
+    // Numbers are never cut short: each fits its column with the cell's margins
+    // (three pixels each side) and a little to spare.
+    const QFontMetrics metrics(table->font());
+    for (int row = 0; row < table->topLevelItemCount(); ++row)
+        for (int column = 1; column < 4; ++column)
+            EXPECT_LE(metrics.horizontalAdvance(Cell(table, row, column)) + 8,
+                      table->columnWidth(column))
+                << Cell(table, row, column).toStdString();
+    // Rows are whole: the view holds a whole number of them.
+    EXPECT_EQ(table->viewport()->height() % table->visualItemRect(table->topLevelItem(0)).height(),
+              0);
+    EXPECT_GE(table->viewport()->height() / table->visualItemRect(table->topLevelItem(0)).height(),
+              5);
     EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(SeriesParallel, LongSearchesRunAsideAndANewSearchReplacesTheOld) {
+TEST_F(Finder, AnInputChangedAfterASearchMarksTheTableOutOfDate) {
+    Find("5k4321");
+    const QColor fresh = FindUi().ResultTable->palette().color(QPalette::Text);
+    const std::function<void()> changes[] = {
+        [&] { FindUi().TargetEdit->setText("4k7"); },
+        [&] { FindUi().SeriesBox->setCurrentIndex(5); },
+        [&] { FindUi().PartsBox->setCurrentIndex(0); },
+        [&] { FindUi().FromEdit->setText("10"); },
+    };
+    for (const auto& change : changes) {
+        FindUi().TargetEdit->setText("5k4321");
+        FindUi().SeriesBox->setCurrentIndex(3);
+        FindUi().PartsBox->setCurrentIndex(1);
+        FindUi().FromEdit->clear();
+        Click(FindUi().FindButton);
+        ASSERT_EQ(FindUi().AnswerLabel->text(), "5.4321 kΩ · E24 · up to 2 parts");
+        change();
+        EXPECT_EQ(FindUi().AnswerLabel->text(), "Out of date: 5.4321 kΩ · E24 · up to 2 parts");
+        EXPECT_NE(FindUi().ResultTable->palette().color(QPalette::Text), fresh);
+        EXPECT_EQ(FindUi().ResultTable->topLevelItemCount(), 10); // still there to read
+    }
+    Click(FindUi().FindButton);
+    EXPECT_EQ(FindUi().ResultTable->palette().color(QPalette::Text), fresh);
+    EXPECT_FALSE(FindUi().AnswerLabel->text().startsWith("Out of date"));
+}
+
+TEST_F(Finder, EnterOrADoubleClickAppliesARowAndMovingThroughRowsDoesNot) {
+    Find("5k4321");
+    auto& ui = PageUi(Form());
+    QTreeWidget* table = FindUi().ResultTable;
+    QApplication::setActiveWindow(&Form());
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Up);
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 2);
+    EXPECT_EQ(ui.Edit15->text(), "0");
+    EXPECT_EQ(ui.Edit17->text(), "0");
+
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(ui.Edit15->text(), "5.1");
+    EXPECT_EQ(ui.Edit16->text(), "330");
+    EXPECT_EQ(PageState(Form()).R1Unit, kOhm);
+    EXPECT_EQ(PageState(Form()).R2Unit, Ohm);
+    EXPECT_TRUE(PageState(Form()).SeriesMode);
+    EXPECT_EQ(ui.Edit17->text(), "5.43 kΩ");
+
+    const QRect first = table->visualItemRect(table->topLevelItem(0));
+    QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    EXPECT_EQ(ui.Edit15->text(), "5.1"); // one click only chooses the row
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    EXPECT_EQ(ui.Edit15->text(), "27");
+    EXPECT_EQ(ui.Edit16->text(), "6.8");
+    EXPECT_EQ(PageState(Form()).R1Unit, kOhm);
+    EXPECT_EQ(ui.RadioGroup6->ItemIndex(), 1);
+    EXPECT_EQ(ui.Edit17->text(), "5.432 kΩ");
+}
+
+// Tab to the target, type, Enter finds, Down goes to the first answer and
+// Enter takes it: no mouse needed.
+TEST_F(Finder, TheKeyboardAloneFindsAndApplies) {
     TForm3& f = Form();
     Click(Ui(f).SpeedButton30);
+    QApplication::setActiveWindow(&f);
     auto& ui = PageUi(f);
-    ui.SeriesGroup->SetItemIndex(5); // E96
-    ui.PartsGroup->SetItemIndex(3);  // 4 parts
+    ui.Button8->setFocus();
+    QTest::keyClick(ui.Button8, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), FindUi().TargetEdit);
+    QTest::keyClicks(FindUi().TargetEdit, "5k4321");
+    QTest::keyClick(FindUi().TargetEdit, Qt::Key_Return);
+    QTest::keyClick(FindUi().TargetEdit, Qt::Key_Down);
+    EXPECT_EQ(ui.Edit15->text(), "0"); // going into the table chose nothing
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ui.Edit15->text(), "27");
+    EXPECT_EQ(ui.Edit16->text(), "6.8");
+    EXPECT_EQ(ui.Edit17->text(), "5.432 kΩ");
+}
+
+TEST_F(Finder, AThreePartRowIsCopiedWithANoteAndCtrlCCopiesAnyRow) {
+    Find("4321", 5, 3); // E96, up to three parts
+    auto& ui = PageUi(Form());
+    QTreeWidget* table = FindUi().ResultTable;
+    EXPECT_EQ(Cell(table, 0, 0), "4.32 kΩ + 1 Ω");
+    EXPECT_EQ(Cell(table, 0, 2), "0.00 ppm");
+    const QStringList networks = Networks(table);
+    const int row =
+        static_cast<int>(networks.indexOf(QRegularExpression(".*\\).*|.* \\+ .* \\+ .*|.*‖.*‖.*")));
+    ASSERT_GE(row, 0) << networks.join('\n').toStdString();
+    QApplication::setActiveWindow(&Form());
+    table->setFocus();
+    table->setCurrentItem(table->topLevelItem(row));
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(ui.Edit15->text(), "0");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), networks[row]);
+    EXPECT_EQ(FindUi().NoteLabel->text(), "3 parts do not fit R1 and R2: the formula is copied");
+
+    table->setCurrentItem(table->topLevelItem(0));
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringList({Cell(table, 0, 0), Cell(table, 0, 1), Cell(table, 0, 2), Cell(table, 0, 3)})
+            .join('\t'));
+    EXPECT_EQ(ui.Edit15->text(), "0");
+}
+
+TEST_F(Finder, SearchesRunAsideAndANewSearchReplacesTheOld) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = FindUi();
+    ui.SeriesBox->setCurrentIndex(5); // E96
+    ui.PartsBox->setCurrentIndex(3);  // 4 parts
     ui.TargetEdit->setText("4321");
     Click(ui.FindButton);
-    EXPECT_EQ(Lines(ui.ResultList), QStringList{"Searching…"});
+    EXPECT_TRUE(ui.AnswerLabel->text().startsWith("Searching…"));
+    EXPECT_EQ(ui.ResultTable->topLevelItemCount(), 0);
     // Replaced before it ends: its results never show.
-    ui.PartsGroup->SetItemIndex(0);
+    ui.PartsBox->setCurrentIndex(0);
     Click(ui.FindButton);
-    EXPECT_EQ(Lines(ui.ResultList).value(0), "4.32 kΩ  -0.0231 %");
-    ui.PartsGroup->SetItemIndex(2);
-    Click(ui.FindButton);
-    QTRY_COMPARE_WITH_TIMEOUT(ui.ResultList->count(), 10, 60000);
-    QTest::qWait(200); // room for the replaced search to answer, were it to
-    const QStringList lines = Lines(ui.ResultList);
-    EXPECT_EQ(lines[0], "4.32 kΩ + 1 Ω  0 %");
-    // A network of three shows in the list only.
-    ui.Edit15->setText("1");
-    const int row = static_cast<int>(lines.indexOf(QRegularExpression(".*\\).*|.* \\+ .* \\+ .*")));
-    ASSERT_GE(row, 0);
-    ui.ResultList->setCurrentRow(row);
-    EXPECT_EQ(ui.Edit15->text(), "1");
-}
-
-TEST_F(SeriesParallel, TheTargetTakesTypedValuesOnly) {
-    TForm3& f = Form();
-    Click(Ui(f).SpeedButton30);
-    auto& ui = PageUi(f);
-    Type(ui.TargetEdit, "4k7x");
-    EXPECT_EQ(ui.TargetEdit->text(), "4k7");
-    EXPECT_EQ(beeps, 1);
-    ui.TargetEdit->setText("4kk7");
-    Click(ui.FindButton);
-    EXPECT_EQ(Lines(ui.ResultList), QStringList{"The target is no resistance"});
-    EXPECT_EQ(beeps, 2);
-    EXPECT_EQ(ui.Edit15->text(), "0"); // nothing else moves
-}
-
-TEST_F(SeriesParallel, FarTargetsAreRefusedAndNoSearchWaitsBehindAnother) {
-    TForm3& f = Form();
-    Click(Ui(f).SpeedButton30);
-    auto& ui = PageUi(f);
-    ui.SeriesGroup->SetItemIndex(6); // E192
-    ui.PartsGroup->SetItemIndex(3);  // 4 parts
-    for (const char* target : {"1e20", "100000G", "1e-300"}) {
-        ui.TargetEdit->setText(target);
-        Click(ui.FindButton);
-        EXPECT_EQ(Lines(ui.ResultList),
-                  QStringList{"The target must lie between 0.1 mΩ and 10000 GΩ"});
-    }
-    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(Cell(ui.ResultTable, 0, 0), "4.32 kΩ");
+    EXPECT_EQ(Cell(ui.ResultTable, 0, 2), "-0.023 %");
     // Searches replaced one after the other: the last answers.
+    ui.SeriesBox->setCurrentIndex(6);
+    ui.PartsBox->setCurrentIndex(3);
     for (const char* target : {"3.3", "9.99G", "0.2m", "5k4321"}) {
         ui.TargetEdit->setText(target);
         Click(ui.FindButton);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(ui.ResultList->count(), 10, 20000);
-    EXPECT_TRUE(Lines(ui.ResultList)[0].endsWith("  0 %")) << Lines(ui.ResultList)[0].toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(ui.ResultTable->topLevelItemCount(), 10, 30000);
+    QTest::qWait(200); // room for a replaced search to answer, were it to
+    EXPECT_EQ(ui.AnswerLabel->text(), "5.4321 kΩ · E192 · up to 4 parts");
+    EXPECT_EQ(Cell(ui.ResultTable, 0, 2), "0.00 ppm");
 }
 
-TEST_F(SeriesParallel, TheFindGroupSitsBelowAndTabsAfterTheOldControls) {
+TEST_F(Finder, TargetsAndRangesThatCannotBeSearchedAreRefusedOnTheLine) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = FindUi();
+    Type(ui.TargetEdit, "4k7x");
+    EXPECT_EQ(ui.TargetEdit->text(), "4k7");
+    EXPECT_EQ(beeps, 1);
+    const struct {
+        const char *target, *from, *to, *line;
+    } cases[] = {
+        {"4kk7", "", "", "The target is no resistance"},
+        {"1e20", "", "", "The target must lie between 0.1 mΩ and 10000 GΩ"},
+        {"1e-300", "", "", "The target must lie between 0.1 mΩ and 10000 GΩ"},
+        {"50", "1k", "10", "From lies above To"},
+        {"50", "x", "", "From must be a resistance from 1 mΩ to 1000 GΩ"},
+        {"50", "", "2000G", "To must be a resistance from 1 mΩ to 1000 GΩ"},
+        {"50", "1.115", "1.125", "No values lie between From and To"},
+        {"50", "1m", "1000G", "More than 2500 values: narrow From and To"},
+    };
+    ui.SeriesBox->setCurrentIndex(6); // E192
+    for (const auto& c : cases) {
+        ui.TargetEdit->setText(c.target);
+        ui.FromEdit->setText(c.from);
+        ui.ToEdit->setText(c.to);
+        Click(ui.FindButton);
+        EXPECT_EQ(ui.AnswerLabel->text(), QString::fromUtf8(c.line)) << c.target;
+        EXPECT_EQ(ui.ResultTable->topLevelItemCount(), 0);
+    }
+    EXPECT_EQ(beeps, 1 + static_cast<int>(std::size(cases)));
+    EXPECT_EQ(PageUi(f).Edit15->text(), "0"); // nothing else moves
+
+    // A range narrows the series, and the line says so.
+    ui.SeriesBox->setCurrentIndex(2); // E12
+    ui.PartsBox->setCurrentIndex(0);
+    ui.TargetEdit->setText("50");
+    ui.FromEdit->setText("10");
+    ui.ToEdit->setText("39");
+    Click(ui.FindButton);
+    EXPECT_EQ(ui.AnswerLabel->text(), "50 Ω · E12 10–39 Ω · 1 part");
+    EXPECT_EQ(Cell(ui.ResultTable, 0, 0), "39 Ω");
+}
+
+TEST_F(Finder, AStockListIsUsedUntilASeriesIsChosenAndABadOneChangesNothing) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    auto& ui = FindUi();
+    const auto write = [&](const char* name, const char* text) {
+        const QString path = home.path() + '/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    const struct {
+        QString path;
+        QString message;
+    } bad[] = {
+        {write("stock.txt", "10k\nten k\n"), "stock.txt:2: 'ten k' is not a resistance"},
+        {write("huge.txt", "# drawer 2\n2000G\n"),
+         "huge.txt:2: '2000G' is beyond the values of parts (1 mΩ to 1000 GΩ)"},
+        {write("empty.txt", "# nothing yet\n\n"), "empty.txt holds no values"},
+        {home.path() + "/missing.txt", "missing.txt: no such file"},
+        {home.path(), QFileInfo(home.path()).fileName() + ": is a folder, not a file"},
+    };
+    for (const auto& c : bad) {
+        messages.clear();
+        dialogAnswer = c.path;
+        Click(ui.StockButton);
+        ASSERT_EQ(messages.size(), 1u) << c.path.toStdString();
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].caption, "Stock list");
+        EXPECT_EQ(ui.SeriesBox->count(), 7);
+        EXPECT_EQ(ui.SeriesBox->currentText(), "E24");
+    }
+
+    messages.clear();
+    dialogAnswer = write("mine.txt", "# drawer 3\n1k\n2k2\n\n4R7\n");
+    Click(ui.StockButton);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ui.SeriesBox->currentText(), "Stock: mine.txt");
+    ui.TargetEdit->setText("3k2");
+    Click(ui.FindButton);
+    EXPECT_EQ(ui.AnswerLabel->text(), "3.2 kΩ · mine.txt · up to 2 parts");
+    EXPECT_EQ(Cell(ui.ResultTable, 0, 0), "2.2 kΩ + 1 kΩ");
+    EXPECT_EQ(ui.ColumnTitles[3]->text(), "At ±5 %");
+
+    // Back to a series: the stock stays one choice away.
+    ui.SeriesBox->setCurrentIndex(3);
+    Click(ui.FindButton);
+    EXPECT_EQ(ui.AnswerLabel->text(), "3.2 kΩ · E24 · up to 2 parts");
+    EXPECT_EQ(ui.SeriesBox->count(), 8);
+    // A cancelled dialog changes nothing.
+    dialogAnswer.clear();
+    Click(ui.StockButton);
+    EXPECT_EQ(ui.SeriesBox->currentText(), "E24");
+}
+
+TEST_F(Finder, TheGroupSitsBelowTheOldControlsWithItsOwnInsideItsFrame) {
     TForm3& f = Form();
     Click(Ui(f).SpeedButton30);
     auto& ui = PageUi(f);
-    EXPECT_EQ(ui.FindGroup->parentWidget(), Ui(f).Panel4);
-    EXPECT_EQ(ui.FindGroup->title(), "Find");
-    EXPECT_TRUE(ui.FindGroup->parentWidget()->rect().contains(ui.FindGroup->geometry()));
+    TFindGroup* group = ui.FindGroup;
+    EXPECT_EQ(group->parentWidget(), Ui(f).Panel4);
+    EXPECT_EQ(group->title(), "Find");
+    EXPECT_TRUE(Ui(f).Panel4->rect().contains(group->geometry()));
     for (QWidget* old : {static_cast<QWidget*>(ui.Image20), static_cast<QWidget*>(ui.RadioGroup6),
                          static_cast<QWidget*>(ui.RadioGroup5), static_cast<QWidget*>(ui.Button8)})
-        EXPECT_FALSE(ui.FindGroup->geometry().intersects(old->geometry()))
+        EXPECT_FALSE(group->geometry().intersects(old->geometry()))
             << old->accessibleName().toStdString();
-    const std::pair<QWidget*, const char*> names[] = {{ui.TargetEdit, "Target"},
-                                                      {ui.SeriesGroup, "Series"},
-                                                      {ui.PartsGroup, "Parts"},
-                                                      {ui.FindButton, "Find"},
-                                                      {ui.ResultList, "Results"}};
-    for (const auto& [control, name] : names) {
-        EXPECT_EQ(control->accessibleName(), name);
-        EXPECT_TRUE(ui.FindGroup->rect().contains(control->geometry())) << name;
+    // Inside the frame: below the title, within the sides.
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxFrame, group);
+    for (QWidget* control : group->TabChain()) {
+        EXPECT_FALSE(control->accessibleName().isEmpty());
+        EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(control->geometry()))
+            << control->accessibleName().toStdString();
     }
-    // At least five lines of results show.
-    EXPECT_GE(ui.ResultList->viewport()->height(), 5 * ui.ResultList->fontMetrics().height());
+}
 
+// Enter on a focused button presses it, here and on every page.
+TEST_F(Finder, EnterPressesTheFocusedButton) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
     QApplication::setActiveWindow(&f);
-    ui.Button8->setFocus();
-    const QWidget* expected[] = {ui.TargetEdit, ui.SeriesGroup->Item(3), ui.PartsGroup->Item(1),
-                                 ui.FindButton, ui.ResultList};
-    for (const QWidget* next : expected) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
+    FindUi().TargetEdit->setText("5k4321");
+    FindUi().FindButton->setFocus();
+    QTest::keyClick(FindUi().FindButton, Qt::Key_Return);
+    EXPECT_EQ(FindUi().ResultTable->topLevelItemCount(), 10);
+    PageUi(f).Edit15->setText("100");
+    PageUi(f).Button8->setFocus();
+    QTest::keyClick(PageUi(f).Button8, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(PageUi(f).Edit17->text(), "100 Ω");
+    Ui(f).SpeedButton31->setFocus();
+    QTest::keyClick(Ui(f).SpeedButton31, Qt::Key_Return);
+    EXPECT_FALSE(Page(f).isVisible()); // Help / About shows instead
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of the focus ring's blue in a control as it is drawn.
+int RingPixels(QWidget* control) {
+    const QImage shown = control->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            count += shown.pixel(x, y) == qRgb(0x0A, 0x50, 0xC8);
+    return count;
+}
+
+// Every kind of control shows where the focus is, the navigation bar's
+// buttons included.
+TEST_F(Finder, TheFocusShowsOnEveryKindOfControl) {
+    TForm3& f = Form();
+    Click(Ui(f).SpeedButton30);
+    QApplication::setActiveWindow(&f);
+    FindUi().TargetEdit->setText("5k4321");
+    Click(FindUi().FindButton);
+    QWidget* const controls[] = {Ui(f).SpeedButton30, PageUi(f).Edit15,
+                                 PageUi(f).Edit17,    PageUi(f).RadioGroup4->Item(1),
+                                 PageUi(f).Button8,   FindUi().SeriesBox,
+                                 FindUi().FindButton, FindUi().ResultTable};
+    for (QWidget* control : controls) {
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << control->accessibleName().toStdString();
+        const int focused = RingPixels(control);
+        PageUi(f).Image12->setFocus(); // a picture takes no focus: move it to the window
+        f.setFocus();
+        EXPECT_GE(focused, 2 * control->height()) << control->accessibleName().toStdString();
+        EXPECT_EQ(RingPixels(control), 0) << control->accessibleName().toStdString();
     }
 }
 
