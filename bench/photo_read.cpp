@@ -1,6 +1,7 @@
 // The band reader on labelled photos: per source folder, how many it reads
 // right first and within its first three, which colours it takes for which,
-// what the wrong readings got wrong, and the time per photo; then the same
+// what the wrong readings got wrong, how often readings given at a confidence
+// are right, and the time per photo; then the same
 // on pictures drawn by the tests' renderer, and the time and memory of a
 // 12-megapixel photo against its goals.
 //
@@ -108,6 +109,47 @@ struct Tally {
     std::vector<double> ms;
 };
 
+// How often readings given at a confidence are right, by bins of confidence:
+// every reading listed counts, not only the first.
+struct Reliability {
+    static constexpr int kBins = 5;
+    std::array<int, kBins> readings{}, right{};
+    std::array<double, kBins> stated{};
+    int unread = 0; // photos that read nothing
+
+    void Add(const TBandReadResult& r, const Label& l) {
+        if (r.Readings.empty()) ++unread;
+        for (const TBandReading& reading : r.Readings) {
+            const auto bin = static_cast<size_t>(
+                std::clamp(static_cast<int>(reading.Confidence * kBins), 0, kBins - 1));
+            readings[bin]++;
+            stated[bin] += reading.Confidence;
+            right[bin] += Matches(reading, l.ohms, l.tolerance, l.count);
+        }
+    }
+};
+
+void PrintReliability(const std::map<QString, Reliability>& bySource) {
+    std::printf("confidence against how often it is right (readings, stated %% -> right %%), "
+                "and photos read as no resistor\n%-14s",
+                "");
+    for (int b = 0; b < Reliability::kBins; ++b)
+        std::printf("  %3d-%3d %%          ", 100 * b / Reliability::kBins,
+                    100 * (b + 1) / Reliability::kBins);
+    std::printf("  none\n");
+    for (const auto& [source, t] : bySource) {
+        std::printf("%-14s", qPrintable(source));
+        for (size_t b = 0; b < Reliability::kBins; ++b) {
+            if (t.readings[b] == 0)
+                std::printf("  %19s", "-");
+            else
+                std::printf("  %4d: %3.0f -> %3.0f %%", t.readings[b],
+                            100 * t.stated[b] / t.readings[b], 100.0 * t.right[b] / t.readings[b]);
+        }
+        std::printf("  %4d\n", t.unread);
+    }
+}
+
 QString Names(const std::vector<TBandColor>& colors) {
     QStringList names;
     for (TBandColor c : colors)
@@ -184,6 +226,7 @@ void RealPhotos(const QString& folder, bool verbose) {
     const std::vector<Label> labels = ReadLabels(folder);
     std::map<QString, Tally> bySource;
     Tally all;
+    std::map<QString, Reliability> reliability;
     Confusion confusion{};
     for (const Label& l : labels) {
         TLoadedPicture img;
@@ -203,6 +246,8 @@ void RealPhotos(const QString& folder, bool verbose) {
                 top1 = top1 || i == 0;
             }
         Count(confusion, r, l.reading);
+        reliability[l.source].Add(r, l);
+        reliability["all"].Add(r, l);
         for (Tally* t : {&bySource[l.source], &all}) {
             t->photos++;
             t->top1 += top1;
@@ -220,6 +265,7 @@ void RealPhotos(const QString& folder, bool verbose) {
         Print(qPrintable(source), t);
     Print("all", all);
     PrintConfusion(confusion);
+    PrintReliability(reliability);
 }
 
 void Synthetic(int count, bool verbose) {

@@ -2,6 +2,7 @@
 
 #include "photo/core/BandCutter.h"
 #include "photo/core/BodySpan.h"
+#include "photo/core/BodyTexture.h"
 #include "photo/core/Light.h"
 #include "photo/core/ReadingRanker.h"
 
@@ -15,9 +16,10 @@ namespace {
 // Reads the bands along a body's axis, judging its colours as on a beige or
 // on a light blue body. `score` is the best reading's, less what it costs to
 // doubt the body colour the body's look suggests; `suggested` tells whether
-// it does suggest this one.
+// it does suggest this one; `clear` whether its bands stand clear of the
+// body's texture.
 TBandReadResult ReadAlongAs(const TPictureView& picture, const TBody& axis, bool blueBody,
-                            double& score, bool& suggested) {
+                            double& score, bool& suggested, bool& clear) {
     TBandReadResult result;
     TProfile profile = SampleProfile(picture, axis);
     const TRgb bodyRgb = BodyColor(profile);
@@ -29,6 +31,7 @@ TBandReadResult ReadAlongAs(const TPictureView& picture, const TBody& axis, bool
         LightFits(bodyRgb, SrgbToLinear(kBlueBody)) < LightFits(bodyRgb, SrgbToLinear(kBeigeBody));
     suggested = looksBlue == blueBody;
     score = -1e18;
+    clear = false;
     const TRgb reference = SrgbToLinear(blueBody ? kBlueBody : kBeigeBody);
     const TRgb gain = LightGain(bodyRgb, reference);
     // The body as corrected: the reference itself, unless its shade differs.
@@ -54,6 +57,8 @@ TBandReadResult ReadAlongAs(const TPictureView& picture, const TBody& axis, bool
 
     const TCandidate& best = ranking->best;
     const std::vector<TSegment>& segs = cuts[static_cast<size_t>(best.cut)].bands;
+    clear =
+        BandClarity(profile, segs, BodyTexture(picture, profile, gain, *span, segs)) >= kClearBands;
     for (size_t i = 0; i < segs.size(); ++i) {
         const TSegment& s = segs[i];
         const double t = (s.begin + s.end) / 2.0 * step;
@@ -74,15 +79,19 @@ TBandReadResult ReadAlongAs(const TPictureView& picture, const TBody& axis, bool
 // light. Both are tried, and the bands decide: in the wrong light they look
 // like no paint. Where the suggested colour reads nothing, nothing is read
 // here, and the caller's fallbacks stay as they were.
-TBandReadResult ReadAlong(const TPictureView& picture, const TBody& axis, double* score) {
+TBandReadResult ReadAlong(const TPictureView& picture, const TBody& axis, double* score,
+                          bool* clear) {
     double beigeScore = 0, blueScore = 0;
-    bool beigeSuggested = false, blueSuggested = false;
-    TBandReadResult beige = ReadAlongAs(picture, axis, false, beigeScore, beigeSuggested);
-    TBandReadResult blue = ReadAlongAs(picture, axis, true, blueScore, blueSuggested);
+    bool beigeSuggested = false, blueSuggested = false, beigeClear = false, blueClear = false;
+    TBandReadResult beige =
+        ReadAlongAs(picture, axis, false, beigeScore, beigeSuggested, beigeClear);
+    TBandReadResult blue = ReadAlongAs(picture, axis, true, blueScore, blueSuggested, blueClear);
     TBandReadResult& suggested = blueSuggested ? blue : beige;
     if (score) *score = suggested.Readings.empty() ? -1e18 : std::max(beigeScore, blueScore);
-    if (suggested.Readings.empty()) return suggested;
-    return blueScore > beigeScore ? blue : beige;
+    TBandReadResult& chosen =
+        suggested.Readings.empty() ? suggested : (blueScore > beigeScore ? blue : beige);
+    if (clear) *clear = &chosen == &blue ? blueClear : beigeClear;
+    return std::move(chosen);
 }
 
 } // namespace BandReader

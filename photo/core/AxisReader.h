@@ -9,7 +9,9 @@
 namespace BandReader {
 
 // `score`, when given, gets the best reading's score (a log weight; lowest
-// when none), to weigh readings along other axes against.
-TBandReadResult ReadAlong(const TPictureView& picture, const TBody& axis, double* score = nullptr);
+// when none), to weigh readings along other axes against; `clear` whether
+// its bands stand clear of the body's texture (BandsStandOut).
+TBandReadResult ReadAlong(const TPictureView& picture, const TBody& axis, double* score = nullptr,
+                          bool* clear = nullptr);
 
 } // namespace BandReader

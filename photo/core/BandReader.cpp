@@ -23,7 +23,11 @@ bool LineNearPicture(const QLineF& line, QSize size) {
     return near(line.p1()) && near(line.p2());
 }
 
-TBandReadResult ReadBands(const TPicture& source, std::optional<QLineF> line) {
+namespace {
+
+// The best reading of the picture, and in `clear` whether its bands stand
+// clear of the body's texture.
+TBandReadResult ReadBest(const TPicture& source, std::optional<QLineF> line, bool& clear) {
     if (source.IsNull() || source.Width() < 4 || source.Height() < 4) return {};
     if (line && !LineNearPicture(*line, source.Size())) return {};
     const TPictureView picture(source);
@@ -33,12 +37,14 @@ TBandReadResult ReadBands(const TPicture& source, std::optional<QLineF> line) {
         // a little short of the body's ends, on the shade of a bulging end
         // with a band beside it: the profile looks a little past them.
         return ReadAlong(
-            picture, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()});
+            picture, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()},
+            nullptr, &clear);
     }
     const TFoundBodies found = FindBodies(picture);
     std::optional<TBody> body = found.Body;
     double foundScore = -1e18;
-    TBandReadResult result = body ? ReadAlong(picture, *body, &foundScore) : TBandReadResult{};
+    TBandReadResult result =
+        body ? ReadAlong(picture, *body, &foundScore, &clear) : TBandReadResult{};
     const auto near = [](const TBody& x, const TBody& y) {
         const double tolerance = 0.05 * QLineF(x.From, x.To).length();
         const auto close = [&](QPointF p, QPointF q) { return QLineF(p, q).length() < tolerance; };
@@ -49,9 +55,11 @@ TBandReadResult ReadBands(const TPicture& source, std::optional<QLineF> line) {
     // by what doubting the first costs.
     const auto consider = [&](const TBody& other) {
         double otherScore = -1e18;
-        TBandReadResult read = ReadAlong(picture, other, &otherScore);
+        bool otherClear = false;
+        TBandReadResult read = ReadAlong(picture, other, &otherScore, &otherClear);
         if (!read.Readings.empty() && otherScore > foundScore + kDoubt) {
             result = std::move(read);
+            clear = otherClear;
             foundScore = otherScore;
             body = other;
         }
@@ -83,21 +91,39 @@ TBandReadResult ReadBands(const TPicture& source, std::optional<QLineF> line) {
     // glint on it. Both are read, and the best of all readings kept.
     if (result.Readings.empty() || spans || found.CommonInside) {
         double turnedScore = -1e18, wholeScore = -1e18;
+        bool turnedClear = false, wholeClear = false;
         TBandReadResult turned;
         if (body) {
             const QPointF centre = (body->From + body->To) / 2, half = (body->To - body->From) / 2;
             const QPointF across(-half.y() * 1.5, half.x() * 1.5);
             turned = ReadAlong(
                 picture, TBody{centre - across, centre + across, body->HalfWidth, body->Slack},
-                &turnedScore);
+                &turnedScore, &turnedClear);
         }
-        TBandReadResult whole = ReadAlong(picture, WholeFrame(picture), &wholeScore);
+        TBandReadResult whole = ReadAlong(picture, WholeFrame(picture), &wholeScore, &wholeClear);
         if (!result.Readings.empty() && foundScore >= std::max(turnedScore, wholeScore))
             return result;
-        if (!turned.Readings.empty() && turnedScore >= wholeScore)
+        if (!turned.Readings.empty() && turnedScore >= wholeScore) {
             result = std::move(turned);
-        else if (!whole.Readings.empty() || !result.BodyFound)
+            clear = turnedClear;
+        } else if (!whole.Readings.empty() || !result.BodyFound) {
             result = std::move(whole);
+            clear = wholeClear;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TBandReadResult ReadBands(const TPicture& source, std::optional<QLineF> line) {
+    bool clear = false;
+    TBandReadResult result = ReadBest(source, line, clear);
+    // What is read best is no resistor where its bands are only the
+    // texture of what was taken for a body.
+    if (!clear) {
+        result.Readings.clear();
+        result.Bands.clear();
     }
     return result;
 }

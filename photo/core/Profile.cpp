@@ -15,6 +15,37 @@ int ProfileSamples(double length) {
 
 namespace {
 
+// The colours across the middle of `body` at `t` along its axis (of
+// `length` and direction `ux`, `uy`), each averaged over `along` pixels of a
+// `step` along it.
+std::array<TRgb, kAcross> AcrossAt(const TPictureView& picture, const TBody& body, double ux,
+                                   double uy, double t, double step, int along) {
+    // Across the middle of the body only: its edges are shaded and glare
+    // tends to run along one side.
+    const double across = std::max(1.0, 0.4 * body.HalfWidth);
+    std::array<TRgb, kAcross> out{};
+    for (int j = 0; j < kAcross; ++j) {
+        const double v = across * (2.0 * j / (kAcross - 1) - 1);
+        TRgb sum;
+        for (int a = 0; a < along; ++a) {
+            const double tt = t + step * ((a + 0.5) / along - 0.5);
+            const double x = body.From.x() + tt * ux - v * uy;
+            const double y = body.From.y() + tt * uy + v * ux;
+            const TRgb c = ToLinear(
+                picture.At(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
+            sum.r += c.r;
+            sum.g += c.g;
+            sum.b += c.b;
+        }
+        out[static_cast<size_t>(j)] = {sum.r / along, sum.g / along, sum.b / along};
+    }
+    return out;
+}
+
+int AlongOf(double step) {
+    return std::clamp(static_cast<int>(step), 1, 3);
+}
+
 // The colours along `body`'s axis, with `extra` more samples at the same step
 // past each end.
 std::vector<TSample> Sampled(const TPictureView& picture, const TBody& body, int extra) {
@@ -22,32 +53,17 @@ std::vector<TSample> Sampled(const TPictureView& picture, const TBody& body, int
     const double length = std::hypot(axis.x(), axis.y());
     const int n = ProfileSamples(length);
     const double ux = axis.x() / length, uy = axis.y() / length;
-    // Across the middle of the body only: its edges are shaded and glare
-    // tends to run along one side.
-    const double across = std::max(1.0, 0.4 * body.HalfWidth);
-    constexpr int kAcross = 9;
     const double step = length / n;
-    const int along = std::clamp(static_cast<int>(step), 1, 3);
+    const int along = AlongOf(step);
     std::vector<TSample> out(static_cast<size_t>(n + 2 * extra));
     std::array<double, kAcross> rs{}, gs{}, bs{};
     for (int i = 0; i < n + 2 * extra; ++i) {
         const double t = (i - extra + 0.5) * step;
-        for (int j = 0; j < kAcross; ++j) {
-            const double v = across * (2.0 * j / (kAcross - 1) - 1);
-            TRgb sum;
-            for (int a = 0; a < along; ++a) {
-                const double tt = t + step * ((a + 0.5) / along - 0.5);
-                const double x = body.From.x() + tt * ux - v * uy;
-                const double y = body.From.y() + tt * uy + v * ux;
-                const TRgb c = ToLinear(
-                    picture.At(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
-                sum.r += c.r;
-                sum.g += c.g;
-                sum.b += c.b;
-            }
-            rs[static_cast<size_t>(j)] = sum.r / along;
-            gs[static_cast<size_t>(j)] = sum.g / along;
-            bs[static_cast<size_t>(j)] = sum.b / along;
+        const std::array<TRgb, kAcross> taps = AcrossAt(picture, body, ux, uy, t, step, along);
+        for (size_t j = 0; j < kAcross; ++j) {
+            rs[j] = taps[j].r;
+            gs[j] = taps[j].g;
+            bs[j] = taps[j].b;
         }
         // The median across, channel by channel, passes over a glare streak.
         const auto mid = kAcross / 2;
@@ -62,6 +78,12 @@ std::vector<TSample> Sampled(const TPictureView& picture, const TBody& body, int
 }
 
 } // namespace
+
+std::array<TRgb, kAcross> Across(const TPictureView& picture, const TProfile& profile, int i) {
+    const TBody& body = profile.axis;
+    return AcrossAt(picture, body, profile.unit.x(), profile.unit.y(),
+                    (i - profile.extra + 0.5) * profile.step, profile.step, AlongOf(profile.step));
+}
 
 TProfile SampleProfile(const TPictureView& picture, const TBody& axis) {
     TProfile p;

@@ -6,6 +6,7 @@
 
 #include <QPointF>
 
+#include <array>
 #include <vector>
 
 namespace BandReader {
@@ -35,6 +36,13 @@ struct TProfile {
 };
 
 TProfile SampleProfile(const TPictureView& picture, const TBody& axis);
+
+// A sample is the median of this many colours across the middle of the body.
+inline constexpr int kAcross = 9;
+
+// The colours across the body that sample `i` of `profile` is the median
+// of, in linear light.
+std::array<TRgb, kAcross> Across(const TPictureView& picture, const TProfile& profile, int i);
 
 // The body's colour in the photo: the colour most of the middle of the axis
 // is close to, as sampled.

@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "foundation/core/PictureFile.h"
 #include "tests/photo/SyntheticResistor.h"
+#include "tests/photo/SyntheticSurface.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,11 +51,17 @@ class PhotoCommand : public testing::Test {
         QImage grey(200, 150, QImage::Format_RGB32);
         grey.fill(qRgb(128, 128, 128));
         SavePictureFile(PictureOf(grey), plain);
+        // A beige field with a sensor's noise: bands of a sort, but no
+        // resistor.
+        TSurface field;
+        field.Noise = 12;
+        SavePictureFile(PictureOf(RenderSurface(field)), noise);
     }
     QTemporaryDir dir;
     TSyntheticScene scene;
     const QString resistor = dir.filePath("resistor.jpg");
     const QString plain = dir.filePath("grey.bmp");
+    const QString noise = dir.filePath("noise.bmp");
 };
 
 TEST_F(PhotoCommand, JsonGivesTheBodyAndTheReadingsBestFirst) {
@@ -263,6 +270,7 @@ TEST_F(PhotoCommand, Errors) {
         {{"photo", plain, "--line", "10,75,190,75"},
          1,
          "bandwise-cli: no resistor found in " + plain.toStdString()},
+        {{"photo", noise}, 1, "bandwise-cli: no resistor found in " + noise.toStdString()},
         {{"photo"}, 2, "bandwise-cli: photo takes one picture file"},
         {{"photo", plain, plain}, 2, "bandwise-cli: photo takes one picture file"},
         {{"photo", resistor, "--line", "1,2,3"},

@@ -1,7 +1,10 @@
 #include "photo/PhotoPage.h"
 #include "../support/UiTest.h"
 #include "PictureFixtures.h"
+#include "SyntheticSurface.h"
 #include "bands/ColorCodePage.h"
+#include "foundation/core/PictureFile.h"
+#include "foundation/widgets/PictureImage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -462,11 +465,14 @@ TEST_F(PhotoPage, ShortDragOnlyReadsThePixel) {
 
 TEST_F(PhotoPage, NothingToReadSaysSoAndKeepsThePicks) {
     TForm3& f = ShowPage();
-    BmpLayout grey;
-    grey.width = 600;
-    grey.height = 400;
-    grey.value = [](int, int) { return std::uint32_t{0x808080}; };
-    Load(Write("grey.bmp", BmpFile(grey)));
+    // A beige field with a sensor's noise: nothing stands clear of it.
+    TSurface field;
+    field.Width = 600;
+    field.Height = 400;
+    field.Noise = 25;
+    const QString noise = home.filePath("noise.bmp");
+    SavePictureFile(PictureOf(RenderSurface(field)), noise);
+    Load(noise);
     ASSERT_TRUE(messages.empty());
     Press(Rows(f)[1], 30, 10); // Brown
     const TBandState before = Picks(f);
