@@ -16,7 +16,6 @@
 #include <new>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,14 +129,6 @@ TPicture AllocatePicture(int width, int height) {
         Refuse(QStringLiteral("there is not enough memory for its %1 x %2 pixels")
                    .arg(width)
                    .arg(height));
-    // A large picture is written once from end to end: in huge pages that
-    // costs a fraction of the page faults (where the system offers them).
-    const auto start = reinterpret_cast<std::uintptr_t>(image.Bits());
-    const auto end = start + std::uintptr_t(image.Stride()) * std::uintptr_t(image.Height());
-    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (start + page - 1) & ~(page - 1), last = end & ~(page - 1);
-    if (last > first && last - first >= (8u << 20))
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     return image;
 }
 

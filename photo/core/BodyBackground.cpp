@@ -13,14 +13,24 @@ TSmallPicture Downscale(const TPictureView& picture) {
     s.h = std::max(1, static_cast<int>(picture.Height() / s.scale));
     s.lab.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
     const int taps = std::clamp(static_cast<int>(s.scale / 2), 1, 4);
+    // Where the taps of each small column and row fall, worked out once
+    // rather than at every tap.
+    const auto places = [&](int count) {
+        std::vector<int> at(static_cast<size_t>(count) * static_cast<size_t>(taps));
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < taps; ++i)
+                at[static_cast<size_t>(k * taps + i)] =
+                    static_cast<int>((k + (i + 0.5) / taps) * s.scale);
+        return at;
+    };
+    const std::vector<int> xs = places(s.w), ys = places(s.h);
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
             TRgb sum;
             for (int j = 0; j < taps; ++j)
                 for (int i = 0; i < taps; ++i) {
-                    const TRgb c =
-                        ToLinear(picture.At(static_cast<int>((x + (i + 0.5) / taps) * s.scale),
-                                            static_cast<int>((y + (j + 0.5) / taps) * s.scale)));
+                    const TRgb c = ToLinear(picture.At(xs[static_cast<size_t>(x * taps + i)],
+                                                       ys[static_cast<size_t>(y * taps + j)]));
                     sum.r += c.r;
                     sum.g += c.g;
                     sum.b += c.b;

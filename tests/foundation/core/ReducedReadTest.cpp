@@ -1,6 +1,6 @@
 // Pictures read smaller than their files hold them: the size each request
 // gets, and colours that match the whole picture scaled down; and the whole
-// picture read again a strip at a time.
+// picture read again a strip at a time, small and large.
 #include "foundation/core/PictureFile.h"
 #include "foundation/widgets/PictureImage.h"
 
@@ -138,6 +138,31 @@ TEST_F(ReducedRead, StripsGiveThePixelsOfTheWholePicture) {
                                              "\": only .jpg and .jpeg files are read a "
                                              "strip at a time");
     }
+}
+
+// A picture of many megabytes lives in memory of its own: every row of it
+// holds what was decoded, and a strip taken out of it keeps its pixels once
+// the picture itself is gone.
+TEST_F(ReducedRead, LargePictureKeepsEveryRowAndOutlivesItsHandle) {
+    const QString jpeg = Save("large.jpg", Scene(1501, 1503));
+    TPicture last;
+    {
+        const TPicture whole = ReadPictureFile(jpeg, kLimits).Image;
+        ASSERT_GE(whole.Stride() * whole.Height(), 8 << 20);
+        TJpegRowReader reader(jpeg, kLimits);
+        TPicture strip(1501, 167);
+        for (int first = 0; first < 1503; first += 167) {
+            reader.Read(strip);
+            ASSERT_EQ(strip, whole.Rows(first, 167)) << first;
+        }
+        last = whole.Rows(1503 - 167, 167);
+        EXPECT_EQ(last, strip);
+    }
+    TPicture again(1501, 167);
+    TJpegRowReader reader(jpeg, kLimits);
+    for (int first = 0; first < 1503; first += 167)
+        reader.Read(again);
+    EXPECT_EQ(last, again);
 }
 
 } // namespace
