@@ -70,6 +70,13 @@ TBandReadResult ReadBest(const TPicture& source, std::optional<QLineF> line, boo
     if (const std::optional<TBody>& clear = found.PastGlare;
         clear && (!body || !near(*body, *clear)))
         consider(*clear);
+    // On a body close to the background's colour only its bands stand out,
+    // and one of them may have been taken for the body and read along its
+    // length: the row it lies in is read too. Where it read nothing, the
+    // turned axis below reads across it.
+    if (const std::optional<TBody>& across = found.AcrossBands;
+        across && body && !result.Readings.empty() && !near(*body, *across))
+        consider(*across);
     // So may lit patches of a surface in light and shade: the body found
     // against both of its colours is read too, where the first one read
     // anything (else the fallbacks below judge).

@@ -89,6 +89,54 @@ TAxis AxisOf(const TSmallPicture& s, const TPart& part) {
     return a;
 }
 
+// A body close to the background's colour stands out by its bands alone,
+// and the likeliest part is then a band: a stripe as long as the body is
+// thick. The bands of one body lie parallel and side by side across their
+// length, all about as long; a lone stripe of a texture has no such
+// neighbours beside it. Where the part has them, the body runs across them:
+// its axis through their centres, from the first to the last, and its width
+// their length. None where the part has no such neighbour.
+std::optional<TAxis> RowOfBands(const TSmallPicture& s, const std::vector<TPart>& parts,
+                                const TPart& best, const TAxis& a) {
+    const double length = a.uMax - a.uMin;
+    // A stripe is at least twice as long as it is thick.
+    if (length < 4 * std::max(a.vMax, 1.0)) return std::nullopt;
+    // Bands are parallel to within the slant of a picture taken at an angle.
+    const double parallel = std::cos(15 * std::acos(-1.0) / 180);
+    double lo = 0, hi = 0, along = 0;
+    int members = 1;
+    for (const TPart& part : parts) {
+        // A thin band stands out in fewer pixels than a thick one.
+        if (&part == &best || part.borders > 0 || 4 * part.pixels.size() < best.pixels.size())
+            continue;
+        const TAxis b = AxisOf(s, part);
+        const double bLength = b.uMax - b.uMin;
+        if (std::abs(b.ux * a.ux + b.uy * a.uy) < parallel) continue;
+        if (bLength < 0.5 * length || bLength > 2 * length) continue;
+        const double dx = b.cx - a.cx, dy = b.cy - a.cy;
+        const double u = dx * a.ux + dy * a.uy, v = -dx * a.uy + dy * a.ux;
+        // Side by side: centred on the same line across the body, and no
+        // further from the part than a body is long (three times its
+        // thickness at most).
+        if (std::abs(u) > 0.25 * length || std::abs(v) > 3 * length) continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        along += u;
+        ++members;
+    }
+    if (members < 2) return std::nullopt;
+    TAxis row;
+    const double shift = along / members;
+    row.cx = a.cx + shift * a.ux;
+    row.cy = a.cy + shift * a.uy;
+    row.ux = -a.uy;
+    row.uy = a.ux;
+    row.uMin = lo;
+    row.uMax = hi;
+    row.vMax = 0.5 * length;
+    return row;
+}
+
 // A band of the background's colour cuts the body in pieces: a piece on the
 // same axis, lying within the body's width of it and close along it, belongs
 // to the same body. The axis is lengthened over such pieces.
@@ -164,14 +212,36 @@ std::pair<double, double> Grown(const TSmallPicture& s, const std::vector<std::u
     return {grow(a.uMin, -1), grow(a.uMax, 1)};
 }
 
+// The body along `a` from `uMin` to `uMax`, `half` thick on each side, in
+// picture pixels.
+TBody Along(const TSmallPicture& s, const TAxis& a, double uMin, double uMax, double half,
+            double score) {
+    const double k = s.scale;
+    TBody body;
+    body.From = {(a.cx + 0.5 + uMin * a.ux) * k, (a.cy + 0.5 + uMin * a.uy) * k};
+    body.To = {(a.cx + 0.5 + uMax * a.ux) * k, (a.cy + 0.5 + uMax * a.uy) * k};
+    body.HalfWidth = half * k;
+    body.Slack = 0.4 * (uMax - uMin) * k;
+    body.Measured = true;
+    body.Score = score;
+    return body;
+}
+
 } // namespace
 
-std::optional<TBody> FindBody(const TSmallPicture& s, const TBackground& bg, double threshold) {
+std::optional<TBody> FindBody(const TSmallPicture& s, const TBackground& bg, double threshold,
+                              std::optional<TBody>* across) {
     const TStandingParts standing = StandingParts(s, bg, threshold);
     double score = 0;
     const TPart* best = Likeliest(s, standing.parts, score);
     if (!best) return std::nullopt;
     TAxis a = AxisOf(s, *best);
+    if (const std::optional<TAxis> row = RowOfBands(s, standing.parts, *best, a); row && across) {
+        // The profile finds where the body's colour ends past the outer
+        // bands.
+        const double reach = row->vMax + standing.erosion;
+        *across = Along(s, *row, row->uMin - 2 * reach, row->uMax + 2 * reach, reach, score);
+    }
     const double radius = best->depth / 3.0 + standing.erosion;
     JoinPieces(s, standing.parts, *best, radius, a);
     const auto [grownMin, grownMax] = Grown(s, standing.mask, a, std::max(a.vMax, radius));
@@ -179,15 +249,7 @@ std::optional<TBody> FindBody(const TSmallPicture& s, const TBackground& bg, dou
     // body's colour ends.
     const double uMin = std::min(a.uMin - 2.5 * radius, grownMin - radius);
     const double uMax = std::max(a.uMax + 2.5 * radius, grownMax + radius);
-    const double k = s.scale;
-    TBody body;
-    body.From = {(a.cx + 0.5 + uMin * a.ux) * k, (a.cy + 0.5 + uMin * a.uy) * k};
-    body.To = {(a.cx + 0.5 + uMax * a.ux) * k, (a.cy + 0.5 + uMax * a.uy) * k};
-    body.HalfWidth = std::max(a.vMax, radius) * k;
-    body.Slack = 0.4 * (uMax - uMin) * k;
-    body.Measured = true;
-    body.Score = score;
-    return body;
+    return Along(s, a, uMin, uMax, std::max(a.vMax, radius), score);
 }
 
 namespace {
@@ -202,20 +264,23 @@ TFoundBodies FindBodies(const TPictureView& picture) {
     const TSmallPicture s = Downscale(picture);
     const auto colors = CommonColors(s);
     const TLab common = colors.front().first;
-    const auto standsOut = [&](const TBackground& bg) -> std::optional<TBody> {
+    const auto standsOut = [&](const TBackground& bg,
+                               std::optional<TBody>* across = nullptr) -> std::optional<TBody> {
         // A pale body on white paper stands out only by its bands, in pieces
         // too small to count; a closer cut then joins them to the body.
         for (const double threshold : {16.0, 8.0})
-            if (std::optional<TBody> body = FindBody(s, bg, threshold)) return body;
+            if (std::optional<TBody> body = FindBody(s, bg, threshold, across)) return body;
         return std::nullopt;
     };
-    const auto find = [&](const TBackground& bg) -> std::optional<TBody> {
+    const auto find = [&](const TBackground& bg,
+                          std::optional<TBody>* across = nullptr) -> std::optional<TBody> {
         // Nothing stands out clear of the edges: a tight crop of the body
         // itself, or an empty picture; the profile decides which.
-        return standsOut(bg).value_or(WholeFrame(picture));
+        return standsOut(bg, across).value_or(WholeFrame(picture));
     };
-    TFoundBodies found{find({common, {}, {}}), std::nullopt, std::nullopt,
-                       Distance(common, EdgeBackground(s)) > kOtherBackground};
+    TFoundBodies found;
+    found.Body = find({common, {}, {}}, &found.AcrossBands);
+    found.CommonInside = Distance(common, EdgeBackground(s)) > kOtherBackground;
     // A surface in patches of light and shade (brushed metal under a lamp)
     // has two commonest colours: with the shade alone taken as background,
     // the lit patches stand out and join the body. The body is also looked

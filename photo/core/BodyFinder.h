@@ -33,7 +33,11 @@ TBody WholeFrame(const TPictureView& picture);
 
 // The body as the part of the small picture that stands `threshold` off the
 // background; none when no such part stands clear of the picture's edges.
-std::optional<TBody> FindBody(const TSmallPicture& s, const TBackground& bg, double threshold);
+// Where that part may be one of a row of bands (a body close to the
+// background's colour stands out by its bands alone), `across` gets the body
+// running across the row.
+std::optional<TBody> FindBody(const TSmallPicture& s, const TBackground& bg, double threshold,
+                              std::optional<TBody>* across = nullptr);
 
 // The bodies a picture may show, each none where nothing stands out clear of
 // the edges in that way: against its commonest colour (the whole frame when
@@ -43,7 +47,7 @@ std::optional<TBody> FindBody(const TSmallPicture& s, const TBackground& bg, dou
 // edges: then the body may fill most of the frame and be the commonest
 // colour itself (or lie on a panel that does).
 struct TFoundBodies {
-    std::optional<TBody> Body, PastGlare, TwoTone;
+    std::optional<TBody> Body, PastGlare, TwoTone, AcrossBands;
     bool CommonInside = false;
 };
 TFoundBodies FindBodies(const TPictureView& picture);

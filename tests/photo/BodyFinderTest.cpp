@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +217,38 @@ TEST(BodyFinder, LongBeforeRound) {
     EXPECT_NEAR(body->From.y(), 50, 1);
     EXPECT_NEAR(body->To.y(), 50, 1);
     EXPECT_NEAR(body->HalfWidth, 4, 1.5);
+}
+
+// Where only the bands stand out, the body runs across the row they make;
+// a lone stripe, or stripes at right angles, make no row.
+TEST(BodyFinder, AcrossARowOfBands) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 4>> stripes;
+        bool row;
+    } const cases[] = {
+        {"three bands", {{60, 35, 66, 65}, {72, 35, 78, 65}, {95, 35, 101, 65}}, true},
+        {"a lone stripe", {{72, 35, 78, 65}}, false},
+        {"stripes at right angles", {{72, 35, 78, 65}, {90, 47, 120, 53}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSmallPicture s = Small(160, 100);
+        for (const auto& [x0, y0, x1, y1] : c.stripes)
+            Fill(s, x0, y0, x1, y1);
+        std::optional<TBody> across;
+        ASSERT_TRUE(FindBody(s, {TLab{90, 0, 0}, {}, {}}, 16, &across));
+        ASSERT_EQ(across.has_value(), c.row);
+        if (!c.row) continue;
+        const double left = std::min(across->From.x(), across->To.x());
+        const double right = std::max(across->From.x(), across->To.x());
+        EXPECT_LT(left, 60);
+        EXPECT_GT(right, 101);
+        EXPECT_NEAR(across->From.y(), 50, 1.5);
+        EXPECT_NEAR(across->To.y(), 50, 1.5);
+        // The bands are as long as the body is thick.
+        EXPECT_NEAR(across->HalfWidth, 15, 3);
+    }
 }
 
 // The background washed out towards white by a lamp's spot is still the
