@@ -72,16 +72,7 @@ per_start() { # command file
   echo $(((end - start) / 1000 / sample))
 }
 
-# Microseconds one run of a command takes (bash's own clock: no process of
-# its own around the command).
-time_us() {
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null
-  local end=$EPOCHREALTIME
-  echo $(((${end/./} - ${start/./})))
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source bench/timing.sh
 
 starts=("value 4k7 --bands 4" "bands yellow violet red gold" "smd 472")
 "$minimal" warm >/dev/null

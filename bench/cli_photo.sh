@@ -20,16 +20,7 @@ trap 'rm -rf "$work"' EXIT
 photo=$work/resistor-12mp.jpg
 "$build/bench/bench_photo_scene" "$photo"
 
-# Microseconds one run of the command takes (bash's own clock: no process
-# of its own around the command).
-time_us() {
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null
-  local end=$EPOCHREALTIME
-  echo $(((${end/./} - ${start/./})))
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source bench/timing.sh
 
 load_start=$(cut -d' ' -f1 /proc/loadavg)
 "$cli" photo "$photo" >"$work/reading" # warm-up; also shows what was read
