@@ -118,6 +118,18 @@ TSceneAxis SceneAxis(const TSyntheticScene& s) {
     return {cx - dx, cy - dy, cx + dx, cy + dy};
 }
 
+std::vector<QPointF> BandCenters(const TSyntheticScene& s) {
+    std::vector<double> places = s.Places.empty() ? BandPlaces(s.Colors.size()) : s.Places;
+    const TSceneAxis a = SceneAxis(s);
+    std::vector<QPointF> centers;
+    for (const double p : places) {
+        // Reading order runs from the far end when the scene is reversed.
+        const double t = s.Reversed ? 1 - p : p;
+        centers.emplace_back(a.X1 + t * (a.X2 - a.X1), a.Y1 + t * (a.Y2 - a.Y1));
+    }
+    return centers;
+}
+
 QImage RenderResistor(const TSyntheticScene& s) {
     const int w = s.Width, h = s.Height;
     const double a = s.AngleDegrees * std::numbers::pi / 180;
@@ -147,9 +159,29 @@ QImage RenderResistor(const TSyntheticScene& s) {
                 const double f = (au - capStart) / capLength;
                 half = f >= 1 ? 0 : radius * std::sqrt(1 - f * f);
             }
-            QRgb c = s.Background;
+            QRgb c = s.Surface.isNull() ? s.Background : s.Surface.pixel(x, y);
             double shade = 1, highlight = 0;
+            if (s.GridPitch > 0) {
+                // Two sets of lines at right angles, a pixel or so wide.
+                const double g = s.GridAngle * std::numbers::pi / 180;
+                const double gx = (x + 0.5) * std::cos(g) + (y + 0.5) * std::sin(g);
+                const double gy = -(x + 0.5) * std::sin(g) + (y + 0.5) * std::cos(g);
+                const double lineHalf = std::max(0.6, s.GridPitch / 40);
+                const auto onLine = [&](double t) {
+                    return std::abs(t - s.GridPitch * std::round(t / s.GridPitch)) < lineHalf;
+                };
+                if (onLine(gx) || onLine(gy)) c = s.GridColor;
+            }
+            if (s.Shadow > 0) {
+                // The body's outline, moved by the shadow's offset.
+                const double sdx = dx - s.Shadow, sdy = dy - s.Shadow;
+                const double su = sdx * ux + sdy * uy, sv = -sdx * uy + sdy * ux;
+                const double sau = std::abs(su);
+                const double f = sau > capStart ? (sau - capStart) / capLength : 0;
+                if (f < 1 && std::abs(sv) < radius * std::sqrt(1 - f * f)) shade = 0.55;
+            }
             if (std::abs(v) < half) {
+                shade = 1;
                 c = bodyColor;
                 const double along = (u + length / 2) / length;
                 for (size_t i = 0; i < places.size(); ++i)
@@ -161,6 +193,7 @@ QImage RenderResistor(const TSyntheticScene& s) {
                 if (s.Glare) highlight = 0.6 * std::exp(-std::pow((across + 0.45) / 0.12, 2));
             } else if (std::abs(v) < leadHalf && au >= capStart) {
                 c = kLead;
+                shade = 1;
             } else if (s.Glare && std::hypot(x - spotX, y - spotY) < 3 * spotR) {
                 highlight = std::exp(-std::pow(std::hypot(x - spotX, y - spotY) / spotR, 2));
             }

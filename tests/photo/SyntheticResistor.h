@@ -7,6 +7,7 @@
 #include "tests/photo/ImagePictures.h"
 
 #include <QImage>
+#include <QPointF>
 
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ struct TSyntheticScene {
     // where they turn away from the light).
     double EndShade = 1;
     QRgb Background = qRgb(232, 232, 228);
+    // Lines printed on the background (squared paper, a schematic's wires),
+    // this many pixels apart and turned by GridAngle; 0 for none.
+    double GridPitch = 0;
+    double GridAngle = 0;
+    QRgb GridColor = qRgb(40, 40, 44);
+    // The part's shadow on the background, cast this many pixels down and to
+    // the right; 0 for none.
+    double Shadow = 0;
+    // A picture of the surface the part lies on (wood, a print), as large
+    // as the scene; where null, the plain Background.
+    QImage Surface;
     unsigned Seed = 1;
 };
 
@@ -43,6 +55,9 @@ struct TSceneAxis {
     double X1, Y1, X2, Y2;
 };
 TSceneAxis SceneAxis(const TSyntheticScene& scene);
+
+// Where the middle of each band lies in the picture, in reading order.
+std::vector<QPointF> BandCenters(const TSyntheticScene& scene);
 
 // A lamp seen through a back-lit panel, drawn over the rendered `scene`: a
 // spot washed out to white on the background, as large as a small body,
