@@ -64,6 +64,9 @@ TBandReadResult ReadBest(const TPicture& source, std::optional<QLineF> line, boo
             body = other;
         }
     };
+    // Nothing stood out but perhaps a small part: the whole frame's reading
+    // stands unless the part's reads better.
+    if (found.Small) consider(*found.Small);
     // A glare spot beside the body may have merged with it: the body is
     // also looked for with the glare taken as background, and the better
     // reading kept.

@@ -5,10 +5,10 @@
 
 namespace BandReader {
 
-TSmallPicture Downscale(const TPictureView& picture) {
+TSmallPicture Downscale(const TPictureView& picture, int longest) {
     TSmallPicture s;
     const int side = std::max(picture.Width(), picture.Height());
-    s.scale = std::max(1.0, side / static_cast<double>(kFindSide));
+    s.scale = std::max(1.0, side / static_cast<double>(longest));
     s.w = std::max(1, static_cast<int>(picture.Width() / s.scale));
     s.h = std::max(1, static_cast<int>(picture.Height() / s.scale));
     s.lab.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));

@@ -30,7 +30,7 @@ namespace {
 const TPart* Likeliest(const TSmallPicture& s, const std::vector<TPart>& parts, double& score) {
     const TPart* best = nullptr;
     double bestScore = 0;
-    const double minArea = std::max(12.0, 0.0008 * static_cast<double>(s.lab.size()));
+    const double minArea = std::max(12.0, s.minPartShare * static_cast<double>(s.lab.size()));
     for (const TPart& part : parts) {
         if (part.borders > 0 || static_cast<double>(part.pixels.size()) < minArea) continue;
         const double w = part.maxX - part.minX + 1, h = part.maxY - part.minY + 1;
@@ -279,7 +279,19 @@ TFoundBodies FindBodies(const TPictureView& picture) {
         return standsOut(bg, across).value_or(WholeFrame(picture));
     };
     TFoundBodies found;
-    found.Body = find({common, {}, {}}, &found.AcrossBands);
+    found.Body = standsOut({common, {}, {}}, &found.AcrossBands);
+    if (!found.Body) {
+        // Nothing stood out at this scale: a tight crop of the body, or a
+        // small part in a large frame, which may stand out in a finer copy.
+        TSmallPicture fine = Downscale(picture, kFineFindSide);
+        if (fine.scale < s.scale / 2) {
+            fine.minPartShare = kFinePartShare;
+            fine.erosion = kFineErosion;
+            for (const double threshold : {16.0, 8.0})
+                if ((found.Small = FindBody(fine, {common, {}, {}}, threshold))) break;
+        }
+        found.Body = WholeFrame(picture);
+    }
     found.CommonInside = Distance(common, EdgeBackground(s)) > kOtherBackground;
     // A surface in patches of light and shade (brushed metal under a lamp)
     // has two commonest colours: with the shade alone taken as background,

@@ -48,6 +48,9 @@ std::optional<TBody> FindBody(const TSmallPicture& s, const TBackground& bg, dou
 // colour itself (or lie on a panel that does).
 struct TFoundBodies {
     std::optional<TBody> Body, PastGlare, TwoTone, AcrossBands;
+    // Where nothing stood out at the usual scale, a small part found in a
+    // finer copy (Body is then the whole frame).
+    std::optional<TBody> Small;
     bool CommonInside = false;
 };
 TFoundBodies FindBodies(const TPictureView& picture);

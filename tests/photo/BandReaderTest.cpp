@@ -1,5 +1,6 @@
 #include "photo/core/BandReader.h"
 #include "SyntheticResistor.h"
+#include "SyntheticSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,48 @@ const SceneCase kScenes[] = {
     // cuts holes through its outline): the rest is found along its axis.
     {"body found in part, six bands", VariedScene(579)},
     {"body found in part, three bands", VariedScene(548)},
+    // A part a few percent of the frame across is a few pixels of the small
+    // copy the body is first looked for in.
+    {"small part in a large frame", With(Scene({bcBrown, bcGreen, bcRed, bcGold}),
+                                         [](auto& s) {
+                                             s.BodyLength = 55;
+                                             s.Width = 1220;
+                                             s.Height = 810;
+                                             s.CenterX = 0.35;
+                                             s.CenterY = 0.6;
+                                             s.AngleDegrees = 20;
+                                         })},
+    // What lies around the part on the bench: its shadow on paper, squared
+    // paper, a schematic's wires, wood.
+    {"shadow on white paper", With(Scene({bcYellow, bcViolet, bcOrange, bcGold}),
+                                   [](auto& s) {
+                                       s.Background = qRgb(244, 243, 238);
+                                       s.Shadow = 18;
+                                       s.Blur = 1;
+                                   })},
+    {"squared paper", With(Scene({bcRed, bcRed, bcOrange, bcGold}),
+                           [](auto& s) {
+                               s.Background = qRgb(240, 240, 234);
+                               s.GridPitch = 36;
+                               s.GridAngle = 10;
+                               s.GridColor = qRgb(120, 150, 200);
+                           })},
+    {"a schematic's wire under it", With(Scene({bcBrown, bcBlack, bcYellow, bcGold}),
+                                         [](auto& s) {
+                                             s.Background = qRgb(240, 240, 234);
+                                             s.GridPitch = 210;
+                                             s.GridAngle = 33;
+                                         })},
+    {"wood", With(Scene({bcOrange, bcWhite, bcBrown, bcGold}),
+                  [](auto& s) {
+                      TSurface wood;
+                      wood.Kind = TSurface::TKind::Wood;
+                      wood.Width = s.Width;
+                      wood.Height = s.Height;
+                      wood.Tint = qRgb(170, 130, 90);
+                      wood.Noise = 6;
+                      s.Surface = RenderSurface(wood);
+                  })},
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out) {
