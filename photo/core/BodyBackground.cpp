@@ -6,24 +6,32 @@
 namespace BandReader {
 
 TSmallPicture Downscale(const TPictureView& picture, int longest) {
-    TSmallPicture s;
     const int side = std::max(picture.Width(), picture.Height());
-    s.scale = std::max(1.0, side / static_cast<double>(longest));
-    s.w = std::max(1, static_cast<int>(picture.Width() / s.scale));
-    s.h = std::max(1, static_cast<int>(picture.Height() / s.scale));
+    return DownscaleWindow(picture, 0, 0, picture.Width(), picture.Height(),
+                           side / static_cast<double>(longest));
+}
+
+TSmallPicture DownscaleWindow(const TPictureView& picture, int x0, int y0, int w, int h,
+                              double scale) {
+    TSmallPicture s;
+    s.scale = std::max(1.0, scale);
+    s.x0 = x0;
+    s.y0 = y0;
+    s.w = std::max(1, static_cast<int>(w / s.scale));
+    s.h = std::max(1, static_cast<int>(h / s.scale));
     s.lab.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
     const int taps = std::clamp(static_cast<int>(s.scale / 2), 1, 4);
     // Where the taps of each small column and row fall, worked out once
     // rather than at every tap.
-    const auto places = [&](int count) {
+    const auto places = [&](int count, int origin) {
         std::vector<int> at(static_cast<size_t>(count) * static_cast<size_t>(taps));
         for (int k = 0; k < count; ++k)
             for (int i = 0; i < taps; ++i)
                 at[static_cast<size_t>(k * taps + i)] =
-                    static_cast<int>((k + (i + 0.5) / taps) * s.scale);
+                    origin + static_cast<int>((k + (i + 0.5) / taps) * s.scale);
         return at;
     };
-    const std::vector<int> xs = places(s.w), ys = places(s.h);
+    const std::vector<int> xs = places(s.w, x0), ys = places(s.h, y0);
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
             TRgb sum;

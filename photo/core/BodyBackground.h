@@ -15,29 +15,26 @@ namespace BandReader {
 inline constexpr int kFindSide = 256;
 
 // A part only a few percent of the frame across is a few small pixels at
-// kFindSide, too few to tell from a speck; where nothing stands out there,
-// the finder looks again at this side, and takes parts down to
-// kFinePartShare of the small picture. Such a part's leads are a pixel or
-// two thick there: eroding them away takes kFineErosion pixels, where the
-// coarse look's 160th of the side would erase the body too.
-inline constexpr int kFineFindSide = 1024;
-inline constexpr double kFinePartShare = 0.0001;
-inline constexpr int kFineErosion = 2;
+// kFindSide, too few to tell from a speck of texture. Where such a speck is
+// all that stands out, the finder looks closer around it: kFineWindow times
+// the speck's size each way, kFineZoom times as fine.
+inline constexpr double kFineWindow = 3;
+inline constexpr double kFineZoom = 4;
 
 struct TSmallPicture {
     int w = 0, h = 0;
-    double scale = 1; // picture pixels per small pixel
+    double scale = 1;      // picture pixels per small pixel
+    double x0 = 0, y0 = 0; // where its corner lies in the picture
     std::vector<TLab> lab;
-    // The smallest share of the small picture a part may take and still be
-    // the body (smaller ones are specks of texture or noise).
-    double minPartShare = 0.0008;
-    // How far what stands out is eroded to find the thick parts; 0 for a
-    // 160th of the longer side.
-    int erosion = 0;
 };
 
 // At most `side` pixels a side.
 TSmallPicture Downscale(const TPictureView& picture, int side = kFindSide);
+
+// The part of the picture from (x0, y0), `w` by `h` pixels, at `scale`
+// picture pixels a small pixel (at least 1).
+TSmallPicture DownscaleWindow(const TPictureView& picture, int x0, int y0, int w, int h,
+                              double scale);
 
 // The picture's colours by a coarse histogram in CIELAB, commonest first:
 // each bin's mean colour and its share of the picture.

@@ -30,7 +30,7 @@ namespace {
 const TPart* Likeliest(const TSmallPicture& s, const std::vector<TPart>& parts, double& score) {
     const TPart* best = nullptr;
     double bestScore = 0;
-    const double minArea = std::max(12.0, s.minPartShare * static_cast<double>(s.lab.size()));
+    const double minArea = std::max(12.0, 0.0008 * static_cast<double>(s.lab.size()));
     for (const TPart& part : parts) {
         if (part.borders > 0 || static_cast<double>(part.pixels.size()) < minArea) continue;
         const double w = part.maxX - part.minX + 1, h = part.maxY - part.minY + 1;
@@ -218,8 +218,8 @@ TBody Along(const TSmallPicture& s, const TAxis& a, double uMin, double uMax, do
             double score) {
     const double k = s.scale;
     TBody body;
-    body.From = {(a.cx + 0.5 + uMin * a.ux) * k, (a.cy + 0.5 + uMin * a.uy) * k};
-    body.To = {(a.cx + 0.5 + uMax * a.ux) * k, (a.cy + 0.5 + uMax * a.uy) * k};
+    body.From = {s.x0 + (a.cx + 0.5 + uMin * a.ux) * k, s.y0 + (a.cy + 0.5 + uMin * a.uy) * k};
+    body.To = {s.x0 + (a.cx + 0.5 + uMax * a.ux) * k, s.y0 + (a.cy + 0.5 + uMax * a.uy) * k};
     body.HalfWidth = half * k;
     body.Slack = 0.4 * (uMax - uMin) * k;
     body.Measured = true;
@@ -281,12 +281,26 @@ TFoundBodies FindBodies(const TPictureView& picture) {
     TFoundBodies found;
     found.Body = standsOut({common, {}, {}}, &found.AcrossBands);
     if (!found.Body) {
-        // Nothing stood out at this scale: a tight crop of the body, or a
-        // small part in a large frame, which may stand out in a finer copy.
-        TSmallPicture fine = Downscale(picture, kFineFindSide);
-        if (fine.scale < s.scale / 2) {
-            fine.minPartShare = kFinePartShare;
-            fine.erosion = kFineErosion;
+        // Nothing stood out at this scale: a tight crop of the body (its
+        // colours run off the edges), or a small part in a large frame,
+        // which stands out as a speck too small to count. Around the
+        // largest speck, a finer copy shows whether it is a part.
+        const TStandingParts specks = StandingParts(s, {common, {}, {}}, 8.0);
+        const TPart* speck = nullptr;
+        for (const TPart& p : specks.parts)
+            if (p.borders == 0 && (!speck || p.pixels.size() > speck->pixels.size())) speck = &p;
+        if (speck && s.scale >= 2) {
+            const double reach =
+                kFineWindow * (std::max(speck->maxX - speck->minX, speck->maxY - speck->minY) + 1 +
+                               2 * specks.erosion);
+            const auto from = [&](double c) { return (c - reach) * s.scale; };
+            const auto to = [&](double c) { return (c + 1 + reach) * s.scale; };
+            const int x0 = std::max(0, static_cast<int>(from(speck->minX))),
+                      y0 = std::max(0, static_cast<int>(from(speck->minY)));
+            const int x1 = std::min(picture.Width(), static_cast<int>(to(speck->maxX))),
+                      y1 = std::min(picture.Height(), static_cast<int>(to(speck->maxY)));
+            const TSmallPicture fine =
+                DownscaleWindow(picture, x0, y0, x1 - x0, y1 - y0, s.scale / kFineZoom);
             for (const double threshold : {16.0, 8.0})
                 if ((found.Small = FindBody(fine, {common, {}, {}}, threshold))) break;
         }

@@ -109,7 +109,7 @@ TStandingParts StandingParts(const TSmallPicture& s, const TBackground& bg, doub
     out.mask.resize(count);
     for (size_t i = 0; i < count; ++i)
         out.mask[i] = OffBackground(s.lab[i], bg) > threshold ? 1 : 0;
-    const int r = s.erosion > 0 ? s.erosion : std::max(1, std::max(s.w, s.h) / 160);
+    const int r = std::max(1, std::max(s.w, s.h) / 160);
     out.erosion = r;
     const std::vector<std::uint8_t> eroded = Eroded(out.mask, s.w, s.h, r);
     out.parts = Connected(eroded, s.w, s.h);
