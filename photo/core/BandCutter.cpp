@@ -66,6 +66,9 @@ void AddJoined(std::vector<std::vector<TSegment>>& segmentations, TSpan span) {
     }
 }
 
+// What a band of e times the typical width costs (a log weight).
+constexpr double kUnlikeWidth = 3;
+
 } // namespace
 
 std::vector<TCut> CutIntoBands(const TProfile& profile, const TLab& body, TSpan span) {
@@ -76,6 +79,14 @@ std::vector<TCut> CutIntoBands(const TProfile& profile, const TLab& body, TSpan 
     std::vector<TSegment> all;
     for (const auto& segs : segmentations)
         all.insert(all.end(), segs.begin(), segs.end());
+    // A band's width as the cuts see it: runs widen as the threshold falls,
+    // and at the lowest neighbours merge, so a cut's own typical width may
+    // be two bands'.
+    std::vector<int> allWidths;
+    for (const TSegment& s : all)
+        allWidths.push_back(s.end - s.begin);
+    std::sort(allWidths.begin(), allWidths.end());
+    const int bandWidth = allWidths.empty() ? 0 : allWidths[allWidths.size() / 2];
     std::vector<TCut> cuts;
     for (std::vector<TSegment>& segs : segmentations) {
         std::vector<int> widths;
@@ -94,7 +105,21 @@ std::vector<TCut> CutIntoBands(const TProfile& profile, const TLab& body, TSpan 
             });
             if (!covered && !counted) missing.emplace_back(other.begin, other.end);
         }
-        cuts.push_back({std::move(segs), 1.5 * static_cast<double>(missing.size())});
+        // One part's bands are printed alike, about equally wide: between
+        // two bands, a run as wide as two (neighbours blurred into one) is
+        // less likely one band. A run twice the typical width costs about
+        // what a missed band does. The bands at the ends may run into the
+        // shade of the body's rounded ends and look wider; and a narrow run
+        // is no such evidence: a faint band stands above the threshold over
+        // less than its width.
+        double unlike = 0;
+        for (size_t k = 1; k + 1 < segs.size(); ++k) {
+            const TSegment& s = segs[k];
+            const double ratio = std::log(std::max(1, s.end - s.begin) /
+                                          std::max(1.0, std::min(typical, bandWidth) + 0.0));
+            if (ratio > 0) unlike += kUnlikeWidth * ratio * ratio;
+        }
+        cuts.push_back({std::move(segs), 1.5 * static_cast<double>(missing.size()) + unlike});
     }
     return cuts;
 }

@@ -17,14 +17,14 @@ struct Mark {
 
 // A profile of 300 samples of the body's colour with marks on it, its
 // contrast measured against the body, the whole of it the body's span.
-TProfile ProfileWith(const std::vector<Mark>& marks) {
+TProfile ProfileWith(const std::vector<Mark>& marks, const TLab& body = kBody) {
     TProfile p;
-    p.samples.assign(300, TSample{{}, kBody});
+    p.samples.assign(300, TSample{{}, body});
     for (const Mark& m : marks)
         for (int i = m.begin; i < m.end; ++i)
             p.samples[static_cast<size_t>(i)].lab = m.lab;
     for (const TSample& s : p.samples)
-        p.contrast.push_back(Distance(s.lab, kBody));
+        p.contrast.push_back(Distance(s.lab, body));
     return p;
 }
 
@@ -109,6 +109,34 @@ TEST(BandCutter, CutsAtEveryContrastAndChargesMissedBands) {
     ASSERT_EQ(cuts[1].bands.size(), 3u);
     EXPECT_EQ(cuts[1].bands[2].begin, 132);
     EXPECT_EQ(cuts[1].missed, 1.5);
+}
+
+// Two bands with a sliver of body between them that stands a little off
+// the body (its shade, a blur of both) run into one at the low cuts and
+// part at the higher ones. One run as wide as two bands between others is
+// less likely a band: the cut that joins them pays more than the one that
+// parts them.
+TEST(BandCutter, ARunAsWideAsTwoBandsPaysForIt) {
+    const TLab band{kBody.L - 19, kBody.a, kBody.b}, between{kBody.L - 7.5, kBody.a, kBody.b};
+    const TProfile p = ProfileWith({{30, 45, PaintOf(bcBrown)},
+                                    {60, 75, band},
+                                    {75, 82, between},
+                                    {82, 97, band},
+                                    {120, 135, PaintOf(bcBlack)},
+                                    {200, 215, PaintOf(bcGold)}});
+    const std::vector<TCut> cuts = CutIntoBands(p, kBody, {0, 300});
+    const auto has = [](const TCut& c, int begin, int end) {
+        return std::any_of(c.bands.begin(), c.bands.end(),
+                           [&](const TSegment& s) { return s.begin == begin && s.end == end; });
+    };
+    const auto joined =
+        std::find_if(cuts.begin(), cuts.end(), [&](const TCut& c) { return has(c, 60, 97); });
+    const auto parted = std::find_if(
+        cuts.begin(), cuts.end(), [&](const TCut& c) { return has(c, 60, 75) && has(c, 82, 97); });
+    ASSERT_NE(joined, cuts.end());
+    ASSERT_NE(parted, cuts.end());
+    EXPECT_EQ(parted->bands.size(), 5u);
+    EXPECT_GT(joined->missed, parted->missed + 1);
 }
 
 } // namespace
