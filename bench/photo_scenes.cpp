@@ -1,10 +1,13 @@
 // The band reader on drawn scenes of the kinds users' photos bring (light
 // paper with the part's shadow, squared paper and a schematic's lines under
 // the part, wood, upright parts, small parts in large frames, blue bodies
-// with dark bands, ends in shade): per kind, how often the body found covers
-// every band, how often it reads right whole and along the axis.
+// with dark bands, ends in shade, dark teal bodies): per kind, how often the
+// body found covers every band, how often it reads right whole and along the
+// axis.
 //
-//   bench_photo_scenes [SCENES_PER_KIND] [--verbose] [--only NAME_PART]
+//   bench_photo_scenes [SCENES_PER_KIND] [--verbose] [--only NAME] [--save DIR]
+//
+// --save writes each scene not read right, or whose body misses, to DIR.
 //
 // The body found is judged alone: it covers the bands where it is not much
 // longer than the part and every band's middle lies on the found axis
@@ -38,7 +41,7 @@ QRgb Paper(unsigned n) {
     return n % 2 ? qRgb(244, 243, 238) : qRgb(226, 222, 210);
 }
 
-const std::array<Kind, 9> kKinds{{
+const std::array<Kind, 10> kKinds{{
     {"plain (as the varied scenes)", [](TSyntheticScene&, unsigned) {}},
     {"light paper, shadow",
      [](TSyntheticScene& s, unsigned n) {
@@ -105,6 +108,11 @@ const std::array<Kind, 9> kKinds{{
          s.Colors.assign(c.begin(), c.end());
      }},
     {"ends in shade", [](TSyntheticScene& s, unsigned) { s.EndShade = 0.6; }},
+    {"dark teal body",
+     [](TSyntheticScene& s, unsigned n) {
+         s.BlueBody = true;
+         s.BodyColor = n % 2 ? qRgb(40, 96, 110) : qRgb(30, 80, 100);
+     }},
 }};
 
 // Whether the found body is the part's: no more than half as long again as
@@ -142,11 +150,14 @@ int main(int argc, char** argv) {
     int perKind = 30;
     bool verbose = false;
     const char* only = "";
+    const char* save = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0)
             verbose = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             only = argv[++i];
+        else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
+            save = argv[++i];
         else
             perKind = std::max(1, std::atoi(argv[i]));
     }
@@ -159,7 +170,8 @@ int main(int argc, char** argv) {
             const auto n = static_cast<unsigned>(i);
             TSyntheticScene scene = VariedScene(n);
             kind.make(scene, n);
-            const TPicture picture = PictureOf(RenderResistor(scene));
+            const QImage drawn = RenderResistor(scene);
+            const TPicture picture = PictureOf(drawn);
             const TBandReadResult r = ReadBands(picture);
             const TSceneAxis a = SceneAxis(scene);
             const TBandReadResult l = ReadBands(picture, QLineF(a.X1, a.Y1, a.X2, a.Y2));
@@ -167,6 +179,8 @@ int main(int argc, char** argv) {
             covered += c;
             whole += w;
             along += g;
+            if (save && !(c && w && g))
+                drawn.save(QString::asprintf("%s/%s-%d.png", save, CaseName(kind.name).c_str(), i));
             if (verbose && !(c && w && g))
                 std::printf(
                     "  %s, scene %d (%s): body %s [%.0f,%.0f-%.0f,%.0f w%.0f; drawn "

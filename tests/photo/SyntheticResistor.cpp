@@ -142,7 +142,7 @@ QImage RenderResistor(const TSyntheticScene& s) {
     if (s.Reversed)
         for (double& p : places)
             p = 1 - p;
-    const QRgb bodyColor = s.BlueBody ? kBlue : kBeige;
+    const QRgb bodyColor = s.BodyColor ? s.BodyColor : s.BlueBody ? kBlue : kBeige;
     // A bright spot on the background beside the body.
     const double spotX = cx - uy * 1.6 * radius + ux * 0.3 * length;
     const double spotY = cy + ux * 1.6 * radius + uy * 0.3 * length;

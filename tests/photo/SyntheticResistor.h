@@ -20,6 +20,8 @@ struct TSyntheticScene {
     double AngleDegrees = 0;
     double CenterX = 0.5, CenterY = 0.5; // fractions of the picture
     bool BlueBody = false;
+    // The body's colour where not the usual beige or light blue (0).
+    QRgb BodyColor = 0;
     double Blur = 0;    // box radius in pixels, applied twice
     double Noise = 0;   // standard deviation in 8-bit levels
     double Kelvin = 0;  // colour of the light; 0 for daylight
