@@ -293,7 +293,15 @@ void RealPhotos(const QString& folder, bool verbose) {
             if (!top1) t->faults[Fault(r, l.reading)]++;
         }
         if (top1 && r.BodyFound) {
-            const std::vector<QLineF> lines = RoughDrags(r.From, r.To, r.BodyWidth);
+            // A reading across the whole frame gives the frame's height as
+            // the body's width; a body is at most about half as wide as it
+            // is long.
+            const double length = QLineF(r.From, r.To).length();
+            const double width = std::min(r.BodyWidth, 0.5 * length);
+            if (verbose && width < r.BodyWidth)
+                std::printf("  %-50s width %.0f taken as %.0f\n", qPrintable(l.file), r.BodyWidth,
+                            width);
+            const std::vector<QLineF> lines = RoughDrags(r.From, r.To, width);
             TBandReading truth;
             truth.Ohms = l.ohms;
             truth.TolerancePercent = l.tolerance;
