@@ -94,7 +94,7 @@ TEdges FindEdges(const TPictureView& picture, QPointF from, QPointF u, QPointF n
             steps[static_cast<size_t>(s)][static_cast<size_t>(j)] =
                 Distance(l[static_cast<size_t>(j + kSpan)], l[static_cast<size_t>(j - kSpan)]);
     }
-    TEdges best;
+    TEdges best, strongest;
     const int least = std::max(1, static_cast<int>(kLeastHalfWidth * length / step));
     for (int k = -kTurnSteps; k <= kTurnSteps; ++k) {
         const double turn = k * kTurnStep, slope = std::tan(turn);
@@ -124,13 +124,17 @@ TEdges FindEdges(const TPictureView& picture, QPointF from, QPointF u, QPointF n
                 // Both edges must be there: the weaker one counts.
                 const double strength =
                     std::min(sum[static_cast<size_t>(a)], sum[static_cast<size_t>(b)]);
+                if (strength > strongest.strength)
+                    strongest = {centre * step, half * step, turn, strength, 0};
                 if (strength <= best.score) continue;
                 const double score = strength - Distance(at(a - kBeside), at(b + kBeside)) -
                                      Distance(at(a + kBeside), at(b - kBeside));
                 if (score > best.score) best = {centre * step, half * step, turn, strength, score};
             }
     }
-    return best;
+    // Where no pair looks the same on both sides (a shadow beside one edge,
+    // a body running out of the picture), the strongest pair is taken.
+    return best.score > 0 ? best : strongest;
 }
 
 // Where the body ends along its axis through `centre` (direction `u`, across
