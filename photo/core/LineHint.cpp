@@ -35,9 +35,10 @@ constexpr double kLeastHalfWidth = 0.05;
 constexpr double kMostOffAxis = 0.7;
 // A band is about a sixteenth of a body's length wide.
 constexpr double kBand = 0.06;
-// An edge this far off in colour (CIELAB) on average stands clear of noise
-// and of a surface's texture.
-constexpr double kClearEdge = 6;
+// An edge this far off in colour (CIELAB), on average over the stations that
+// see it, is clearly more than the eye just tells apart (about 2.3); noise
+// and a surface's texture, averaged so, step less.
+constexpr double kClearEdge = 3;
 
 QPointF Turned(QPointF u, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
