@@ -139,10 +139,10 @@ TEdges FindEdges(const TPictureView& picture, QPointF from, QPointF u, QPointF n
 }
 
 // Where the body ends along its axis through `centre` (direction `u`, across
-// `n`), `half` wide: as far as the middle of the body stands off what lies
-// beside it, past gaps no wider than a band that looks like the background.
-// Before and after the centre, along the axis; none where the body's middle
-// does not stand off its surroundings.
+// `n`), `half` wide: as far as what lies inside its edges stands off what
+// lies beside them, past gaps no wider than a band that looks like the
+// background. Before and after the centre, along the axis; none where the
+// body's middle does not stand off its surroundings.
 std::optional<std::pair<double, double>> FindEnds(const TPictureView& picture, QPointF centre,
                                                   QPointF u, QPointF n, double half,
                                                   double length) {
