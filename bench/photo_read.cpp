@@ -3,7 +3,9 @@
 // what the wrong readings got wrong, how often readings given at a confidence
 // are right, and the time per photo; then the same
 // on pictures drawn by the tests' renderer, and the time and memory of a
-// 12-megapixel photo against its goals.
+// 12-megapixel photo against its goals. Every picture read right whole is
+// read again along rough drags made from where its body was found (on the
+// drawn ones, from where it was drawn): how many of those still read right.
 //
 //   bench_photo_read [FOLDER] [--synthetic N] [--verbose] [--read-size SIDE]
 //
@@ -20,6 +22,7 @@
 #include "photo/core/BandReader.h"
 #include "photo/core/FileReading.h"
 #include "photo/core/PictureLoader.h"
+#include "rough_drags.h"
 #include "tests/photo/SyntheticResistor.h"
 
 #include <QFile>
@@ -173,6 +176,10 @@ QString Fault(const TBandReadResult& r, const std::vector<TBandColor>& truth) {
     return sameBack > same ? "direction+colour" : "colour";
 }
 
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -189,6 +196,38 @@ void Print(const char* name, const Tally& t) {
                 100.0 * t.top3 / std::max(1, t.photos), Median(t.ms),
                 t.ms.empty() ? 0 : *std::max_element(t.ms.begin(), t.ms.end()),
                 qPrintable(faults.join(", ")));
+}
+
+// Rough drags read: lines, how many read right first, photos with every line
+// right, and the time per line.
+struct DragTally {
+    int photos = 0, lines = 0, right = 0, allRight = 0;
+    std::vector<double> ms;
+};
+
+void AddDrags(DragTally& t, const TLoadedPicture& img, const std::vector<QLineF>& lines,
+              const TBandReading& truth, int count) {
+    int right = 0;
+    std::vector<double> ms;
+    for (const QLineF& line : lines) {
+        const auto start = std::chrono::steady_clock::now();
+        const TBandReadResult r = ReadBandsInFile(img, line);
+        ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        right += !r.Readings.empty() &&
+                 Matches(r.Readings[0], truth.Ohms, truth.TolerancePercent, count);
+    }
+    t.photos++;
+    t.lines += static_cast<int>(lines.size());
+    t.right += right;
+    t.allRight += right == static_cast<int>(lines.size());
+    t.ms.insert(t.ms.end(), ms.begin(), ms.end());
+}
+
+void PrintDrags(const char* name, const DragTally& t) {
+    std::printf("%-14s %4d photos %6d lines  right %6d (%5.1f %%)  photos all right %4d  "
+                "median %6.2f ms\n",
+                name, t.photos, t.lines, t.right, 100.0 * t.right / std::max(1, t.lines),
+                t.allRight, Median(t.ms));
 }
 
 using Confusion = std::array<std::array<int, 13>, 13>;
@@ -218,16 +257,14 @@ void PrintConfusion(const Confusion& c) {
     }
 }
 
-double Milliseconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 void RealPhotos(const QString& folder, bool verbose) {
     const std::vector<Label> labels = ReadLabels(folder);
     std::map<QString, Tally> bySource;
     Tally all;
     std::map<QString, Reliability> reliability;
     Confusion confusion{};
+    std::map<QString, DragTally> drags;
+    DragTally allDrags;
     for (const Label& l : labels) {
         TLoadedPicture img;
         try {
@@ -255,6 +292,32 @@ void RealPhotos(const QString& folder, bool verbose) {
             t->ms.push_back(ms);
             if (!top1) t->faults[Fault(r, l.reading)]++;
         }
+        if (top1 && r.BodyFound) {
+            // A reading across the whole frame gives the frame's height as
+            // the body's width; a body is at most about half as wide as it
+            // is long.
+            const double length = QLineF(r.From, r.To).length();
+            const double width = std::min(r.BodyWidth, 0.5 * length);
+            if (verbose && width < r.BodyWidth)
+                std::printf("  %-50s width %.0f taken as %.0f\n", qPrintable(l.file), r.BodyWidth,
+                            width);
+            const std::vector<QLineF> lines = RoughDrags(r.From, r.To, width);
+            TBandReading truth;
+            truth.Ohms = l.ohms;
+            truth.TolerancePercent = l.tolerance;
+            DragTally one;
+            AddDrags(one, img, lines, truth, l.count);
+            for (DragTally* t : {&drags[l.source], &allDrags}) {
+                t->photos++;
+                t->lines += one.lines;
+                t->right += one.right;
+                t->allRight += one.allRight;
+                t->ms.insert(t->ms.end(), one.ms.begin(), one.ms.end());
+            }
+            if (verbose && one.right < one.lines)
+                std::printf("  %-50s rough drags right %d of %d\n", qPrintable(l.file), one.right,
+                            one.lines);
+        }
         if (verbose && !top1)
             std::printf("  %-50s want %-40s got %s\n", qPrintable(l.file),
                         qPrintable(Names(l.reading)),
@@ -266,10 +329,16 @@ void RealPhotos(const QString& folder, bool verbose) {
     Print("all", all);
     PrintConfusion(confusion);
     PrintReliability(reliability);
+    std::printf("rough drags on the photos read right whole (ends +-15 %% of the length, "
+                "+-30 %% of the width across, +-6 degrees)\n");
+    for (const auto& [source, t] : drags)
+        PrintDrags(qPrintable(source), t);
+    PrintDrags("all", allDrags);
 }
 
 void Synthetic(int count, bool verbose) {
     Tally whole, along;
+    DragTally drags;
     Confusion confusion{};
     for (int i = 0; i < count; ++i) {
         const TSyntheticScene scene = VariedScene(static_cast<unsigned>(i));
@@ -286,6 +355,11 @@ void Synthetic(int count, bool verbose) {
         start = std::chrono::steady_clock::now();
         const TBandReadResult a = ReadBandsInFile(img, QLineF(axis.X1, axis.Y1, axis.X2, axis.Y2));
         along.ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        // The renderer draws the body 0.36 of its length wide.
+        AddDrags(drags, img,
+                 RoughDrags(QPointF(axis.X1, axis.Y1), QPointF(axis.X2, axis.Y2),
+                            0.36 * scene.BodyLength),
+                 truth, n);
         Count(confusion, r, scene.Colors);
         for (auto [t, res] : {std::pair{&whole, &r}, std::pair{&along, &a}}) {
             t->photos++;
@@ -307,6 +381,7 @@ void Synthetic(int count, bool verbose) {
     }
     Print("synthetic", whole);
     Print("synth. line", along);
+    PrintDrags("synth. drags", drags);
     PrintConfusion(confusion);
 }
 

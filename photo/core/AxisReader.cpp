@@ -18,10 +18,10 @@ namespace {
 // doubt the body colour the body's look suggests; `suggested` tells whether
 // it does suggest this one; `clear` whether its bands stand clear of the
 // body's texture.
-TBandReadResult ReadAlongAs(const TPictureView& picture, const TBody& axis, bool blueBody,
+TBandReadResult ReadAlongAs(const TPictureView& picture, TProfile profile, bool blueBody,
                             double& score, bool& suggested, bool& clear) {
     TBandReadResult result;
-    TProfile profile = SampleProfile(picture, axis);
+    const TBody& axis = profile.axis;
     const TRgb bodyRgb = BodyColor(profile);
     const TLab bodyLab = ToLab(bodyRgb);
     // Light correction: bring the body to the colour such bodies have under
@@ -83,9 +83,11 @@ TBandReadResult ReadAlong(const TPictureView& picture, const TBody& axis, double
                           bool* clear) {
     double beigeScore = 0, blueScore = 0;
     bool beigeSuggested = false, blueSuggested = false, beigeClear = false, blueClear = false;
+    // The colours along the axis are sampled once for both.
+    const TProfile profile = SampleProfile(picture, axis);
     TBandReadResult beige =
-        ReadAlongAs(picture, axis, false, beigeScore, beigeSuggested, beigeClear);
-    TBandReadResult blue = ReadAlongAs(picture, axis, true, blueScore, blueSuggested, blueClear);
+        ReadAlongAs(picture, profile, false, beigeScore, beigeSuggested, beigeClear);
+    TBandReadResult blue = ReadAlongAs(picture, profile, true, blueScore, blueSuggested, blueClear);
     TBandReadResult& suggested = blueSuggested ? blue : beige;
     if (score) *score = suggested.Readings.empty() ? -1e18 : std::max(beigeScore, blueScore);
     TBandReadResult& chosen =

@@ -1,6 +1,7 @@
 #include "photo/core/BandReader.h"
 
 #include "photo/core/AxisReader.h"
+#include "photo/core/LineHint.h"
 
 #include <algorithm>
 
@@ -33,12 +34,13 @@ TBandReadResult ReadBest(const TPicture& source, std::optional<QLineF> line, boo
     const TPictureView picture(source);
     if (line) {
         if (line->length() < 4) return {};
-        // A body is about a third as wide as it is long. The line may stop
-        // a little short of the body's ends, on the shade of a bulging end
-        // with a band beside it: the profile looks a little past them.
-        return ReadAlong(
-            picture, TBody{line->p1(), line->p2(), 0.15 * line->length(), 0.25 * line->length()},
-            nullptr, &clear);
+        // A line is dragged roughly: the body it points at is read where
+        // one stands clear near it; else the body is taken to lie along it.
+        if (const std::optional<TBody> near = BodyNearLine(picture, *line)) {
+            TBandReadResult read = ReadAlong(picture, *near, nullptr, &clear);
+            if (!read.Readings.empty() && clear) return read;
+        }
+        return ReadAlong(picture, AlongLine(*line), nullptr, &clear);
     }
     const TFoundBodies found = FindBodies(picture);
     std::optional<TBody> body = found.Body;
