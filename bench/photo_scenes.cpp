@@ -65,14 +65,12 @@ const std::array<Kind, 10> kKinds{{
      }},
     {"wood",
      [](TSyntheticScene& s, unsigned n) {
-         TSurface wood;
-         wood.Kind = TSurface::TKind::Wood;
-         wood.Width = s.Width;
-         wood.Height = s.Height;
-         wood.Tint = n % 2 ? qRgb(170, 130, 90) : qRgb(200, 170, 130);
-         wood.Noise = 6;
-         wood.Seed = n + 1;
-         s.Surface = RenderSurface(wood);
+         s.Surface = RenderSurface({.Kind = TSurface::TKind::Wood,
+                                    .Width = s.Width,
+                                    .Height = s.Height,
+                                    .Tint = n % 2 ? qRgb(170, 130, 90) : qRgb(200, 170, 130),
+                                    .Noise = 6,
+                                    .Seed = n + 1});
      }},
     {"upright",
      [](TSyntheticScene& s, unsigned n) {

@@ -115,8 +115,8 @@ std::vector<TCut> CutIntoBands(const TProfile& profile, const TLab& body, TSpan 
         double unlike = 0;
         for (size_t k = 1; k + 1 < segs.size(); ++k) {
             const TSegment& s = segs[k];
-            const double ratio = std::log(std::max(1, s.end - s.begin) /
-                                          std::max(1.0, std::min(typical, bandWidth) + 0.0));
+            const double band = std::max(1, std::min(typical, bandWidth));
+            const double ratio = std::log(std::max(1, s.end - s.begin) / band);
             if (ratio > 0) unlike += kUnlikeWidth * ratio * ratio;
         }
         cuts.push_back({std::move(segs), 1.5 * static_cast<double>(missing.size()) + unlike});

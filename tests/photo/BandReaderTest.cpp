@@ -199,13 +199,11 @@ const SceneCase kScenes[] = {
                                          })},
     {"wood", With(Scene({bcOrange, bcWhite, bcBrown, bcGold}),
                   [](auto& s) {
-                      TSurface wood;
-                      wood.Kind = TSurface::TKind::Wood;
-                      wood.Width = s.Width;
-                      wood.Height = s.Height;
-                      wood.Tint = qRgb(170, 130, 90);
-                      wood.Noise = 6;
-                      s.Surface = RenderSurface(wood);
+                      s.Surface = RenderSurface({.Kind = TSurface::TKind::Wood,
+                                                 .Width = s.Width,
+                                                 .Height = s.Height,
+                                                 .Tint = qRgb(170, 130, 90),
+                                                 .Noise = 6});
                   })},
 };
 
